@@ -1,0 +1,148 @@
+// Older-family tweens of UI and view values: a UI group's alpha, colours of a graphic and of
+// materials, a camera's field of view, a UI rectangle's position and size, and sprite frames.
+//
+// Targets are components implementing the interfaces of tween_targets.h. Alpha, rectangle
+// position and UI position are open (curves may overshoot); colours, field of view and size
+// clamp the factor to [0, 1].
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/tween/mbtween_base.h"
+#include "foundation/tween/tween_targets.h"
+#include "platform/math/color.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/handle.h"
+
+class MBTweenCanvasGroup : public MBTweenBase {
+  PLATFORM_COMPONENT(MBTweenCanvasGroup)
+
+ public:
+  float startAlpha = 0.0f;
+  float endAlpha = 1.0f;
+  platform::Handle<platform::Component> target;  // an IAlphaTarget; own object's by default
+
+  void OnCreate() override;
+  void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
+
+ protected:
+  void UpdateTweenWithFactor(float factor) override;
+};
+
+class MBTweenColor : public MBTweenBase {
+  PLATFORM_COMPONENT(MBTweenColor)
+
+ public:
+  static inline const std::string COLOR_PROPERTY = "_Color";
+
+  platform::Color startColor;
+  platform::Color endColor;
+  // The object whose graphic and materials are coloured; the own object when absent.
+  platform::Handle<platform::GameObject> target;
+  std::vector<platform::Handle<platform::Component>> materials;  // IShaderPropertyTargets
+  platform::Handle<platform::Component> uiGraphicElement;        // an IColorTarget
+
+  void OnCreate() override;
+  void RemapReferences(const platform::CloneMap& map) override;
+  // The graphic's colour, else the first material's, else startColor.
+  platform::Color Color() const;
+
+ protected:
+  void UpdateTweenWithFactor(float factor) override;
+
+ private:
+  void FindHolders();
+};
+
+class MBTweenFOV : public MBTweenBase {
+  PLATFORM_COMPONENT(MBTweenFOV)
+
+ public:
+  float startFOV = 60.0f;
+  float endFOV = 60.0f;
+  platform::Handle<platform::Component> target;  // an IFieldOfViewTarget; own camera by default
+
+  void OnCreate() override;
+  void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
+  static MBTweenFOV* ChangeFOVTo(platform::Component& camera, float fov, float duration);
+
+ protected:
+  void UpdateTweenWithFactor(float factor) override;
+};
+
+class MBTweenRectTransformPosition : public MBTweenBase {
+  PLATFORM_COMPONENT(MBTweenRectTransformPosition)
+
+ public:
+  platform::Vector2 startPosition;
+  platform::Vector2 endPosition;
+  platform::Handle<platform::Component> target;  // an IRectTarget
+
+  void OnCreate() override;
+  void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
+
+ protected:
+  void UpdateTweenWithFactor(float factor) override;
+};
+
+class MBTweenRectTransformSize : public MBTweenBase {
+  PLATFORM_COMPONENT(MBTweenRectTransformSize)
+
+ public:
+  platform::Vector2 startSize;
+  platform::Vector2 endSize;
+  platform::Handle<platform::Component> target;  // an IRectTarget
+
+  void OnCreate() override;
+  void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
+
+ protected:
+  void UpdateTweenWithFactor(float factor) override;
+};
+
+class MBTweenUIPosition : public MBTweenBase {
+  PLATFORM_COMPONENT(MBTweenUIPosition)
+
+ public:
+  platform::Vector3 startPosition;
+  platform::Vector3 endPosition;
+  platform::Handle<platform::Component> target;  // an IRectTarget
+
+  void OnCreate() override;
+  void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
+  static MBTweenUIPosition* MoveTo(platform::Component& rect, const platform::Vector3& targetPos,
+                                   float duration);
+
+ protected:
+  void UpdateTweenWithFactor(float factor) override;
+};
+
+// Shows sprite floor(f * count); f = 1 (or more) wraps to the first sprite.
+class MBTweenSpriteAnimation : public MBTweenBase {
+  PLATFORM_COMPONENT(MBTweenSpriteAnimation)
+
+ public:
+  platform::Handle<platform::Component> targetImage;  // an ISpriteTarget
+  std::vector<std::string> sprites;
+  int currentSpriteIndex = 0;
+
+  void OnCreate() override;
+  void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(targetImage); }
+
+ protected:
+  void UpdateTweenWithFactor(float factor) override;
+};
+
+namespace detail {
+// The first component of `object` that implements I.
+template <class I>
+platform::Component* FindImplementer(const platform::GameObject& object) {
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    platform::Component* c = object.ComponentAt(i);
+    if (c && !c->IsDestroyed() && dynamic_cast<I*>(c)) return c;
+  }
+  return nullptr;
+}
+}  // namespace detail

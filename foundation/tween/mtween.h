@@ -1,0 +1,94 @@
+// Base of every tween component: one property of one target driven from a start
+// to an end value over `duration`, through an easing, with optional looping and
+// timed events.
+//
+// Playing steps once at the call and then every frame on game time (real time
+// with `ignoreTimeScale`). Only SetBeginState and SetEndState enter the two end
+// states and raise OnSetBeginState / OnSetEndState; a tween at an end ignores
+// further times in that direction. A duration of 0 or less is instant.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/tween/imtween.h"
+#include "foundation/tween/tween_event.h"
+#include "foundation/tween/easing_curve.h"
+#include "platform/scene/component.h"
+#include "platform/events/subscription.h"
+
+namespace MTweens {
+
+class MTween : public platform::Component, public IMTween {
+ public:
+  // Design-time fields.
+  std::vector<TweenEvent> tweenEvents;
+  EasingMethod easingMethod = EasingMethod::None;
+  EasingType easingType = EasingType::Step;
+  std::optional<EasingCurve> currentCurve;
+  LoopType loopType = LoopType::None;
+  float duration = 1.0f;
+  bool ignoreTimeScale = false;
+  bool playOnAwake = false;
+  float currentEditorTime = 0.0f;
+
+  // IMTween.
+  platform::Event<>& OnSetBeginState() override { return _onSetBeginState; }
+  platform::Event<>& OnSetEndState() override { return _onSetEndState; }
+  MTweenState CurrentState() const override { return _tweenState; }
+  float CurrentTime() const override { return _currentTime; }
+  float Duration() const override { return duration; }
+  void PlayForward() override;
+  void Pause() override;
+  void PlayBackward() override;
+  void SetBeginState() override;
+  void SetEndState() override;
+
+  EasingMethod GetEasingMethod() const { return easingMethod; }
+  EasingType GetEasingType() const { return easingType; }
+  LoopType GetLoopType() const { return loopType; }
+  std::vector<TweenEvent>& TweenEvents() { return tweenEvents; }
+  int CurrentLoop() const { return _currentLoop; }
+  float GlobalTime() const { return _globalTime; }
+  float DeltaTime() const;
+
+  void Initialize();
+  void Stop();
+  void PlayForwardFromStart();
+  void PlayBackwardFromEnd();
+  void SetTime(float time);
+  void SetRelativeTime(float relativeTime);
+  // The design-time listeners of the first event named eventName.
+  bool TryGetEvent(const std::string& eventName, platform::Event<>*& event);
+  bool CheckTime(int loop, float currentTime, float prevTime);
+
+ protected:
+  void OnCreate() override;
+  void OnRemove() override;
+  virtual void InitializeInternal() {}
+  // Applies the eased factor t to the target.
+  virtual void UpdateInternal(float t) { (void)t; }
+  float GetTweenFactor(float relativeTime) const;
+
+ private:
+  void Play(float direction);
+  void SetTimeInternal(float time);
+  void FireEvents(float prev, float cur);
+  void DefaultUpdate();
+  void LoopUpdate();
+  void PingPongUpdate();
+  float Relative(float time) const;
+  bool MoveState(float time, float prevTime);
+
+  platform::Event<> _onSetBeginState;
+  platform::Event<> _onSetEndState;
+  bool _isInitialized = false;
+  float _currentTime = 0.0f;
+  int _currentLoop = 1;
+  float _globalTime = 0.0f;
+  MTweenState _tweenState = MTweenState::None;
+  platform::Subscription _updateDisposable;
+};
+
+}  // namespace MTweens

@@ -1,0 +1,54 @@
+#include "foundation/tween/mtween_color.h"
+
+#include "platform/math/mathf.h"
+
+namespace MTweens {
+namespace {
+
+template <class I>
+I* As(const platform::Handle<platform::Component>& handle) {
+  return dynamic_cast<I*>(handle.Get());
+}
+
+}  // namespace
+
+void MTweenCanvasGroup::UpdateInternal(float t) {
+  if (auto* group = As<IAlphaTarget>(target)) {
+    group->SetAlpha(platform::Mathf::Lerp(startAlpha, endAlpha, t));
+  }
+}
+
+void MTweenMaterialColor::UpdateInternal(float t) {
+  if (auto* shared = As<IShaderPropertyTarget>(material)) {
+    shared->SetColor(propertyName, platform::Color::Lerp(startColor, endColor, t));
+  }
+}
+
+platform::Color MTweenUIColor::Color() const {
+  const auto* graphic = As<IColorTarget>(target);
+  return graphic ? graphic->GetColor() : startColor;
+}
+
+void MTweenUIColor::SetColor(const platform::Color& color) {
+  if (auto* graphic = As<IColorTarget>(target)) graphic->SetColor(color);
+}
+
+void MTweenUIColor::UpdateInternal(float t) {
+  SetColor(platform::Color::Lerp(startColor, endColor, t));
+}
+
+void MTweenShaderColor::UpdateInternal(float t) {
+  const platform::Color color = platform::Color::Lerp(startColor, endColor, t);
+  for (const auto& handle : renderers) {
+    if (auto* renderer = As<IShaderPropertyTarget>(handle)) renderer->SetColor(propertyName, color);
+  }
+}
+
+void MTweenShaderFloat::UpdateInternal(float t) {
+  const float value = platform::Mathf::Lerp(startParam, endParam, t);
+  for (const auto& handle : renderers) {
+    if (auto* renderer = As<IShaderPropertyTarget>(handle)) renderer->SetFloat(propertyName, value);
+  }
+}
+
+}  // namespace MTweens

@@ -1,0 +1,100 @@
+#include "game/loading_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "game/novari_load_progress.h"
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "publisher_kit/kit_test_support.h"
+
+namespace {
+
+class LoadingScreenTest : public KitEngineFixture {
+ protected:
+  LoadingScreenTest() {
+    platform::SceneManager::Register(LoadingScreen::GAME_SCENE, [](platform::Scene&) {
+      platform::GameObject::Create("GameRoot");
+    });
+    platform::GameObject::Create("Loading")->AddComponent<LoadingScreen>();
+  }
+  static bool InGameScene() {
+    return platform::SceneManager::ActiveScene()->Name() == LoadingScreen::GAME_SCENE;
+  }
+};
+
+TEST_F(LoadingScreenTest, WaitsForTheKitThenLoadsTheGameSceneInSingleMode) {
+  Novari::init(TestConfig());
+  RunFrames(3);
+  EXPECT_FALSE(Novari::isInitialized());
+  EXPECT_EQ(LoadingScreen::LoadProgress(), 0.0f);
+  EXPECT_FALSE(platform::SceneManager::IsLoading());
+  ASSERT_TRUE(RunUntil([] { return Novari::isInitialized(); }, 600));
+  ASSERT_TRUE(RunUntil(&InGameScene, 60));
+  EXPECT_EQ(platform::GameObject::Find("Loading"), nullptr);
+  EXPECT_NE(platform::GameObject::Find("GameRoot"), nullptr);
+  EXPECT_NE(platform::GameObject::Find(Novari::OBJECT_NAME), nullptr);  // survives the load
+  EXPECT_EQ(LoadingScreen::LoadProgress(), 1.0f);
+  RunFor(10.0f);
+  EXPECT_TRUE(Ads().IsBannerShowing());  // asked for by the loading screen, shown after 10 s
+}
+
+TEST_F(LoadingScreenTest, KitThatNeverStartsNoLongerHoldsTheGameBack) {
+  platform::LogCapture capture;
+  RunFor(LoadingScreen::KIT_TIMEOUT_SECONDS - 0.5f);
+  EXPECT_FALSE(InGameScene());
+  ASSERT_TRUE(RunUntil(&InGameScene, 120));
+  EXPECT_TRUE(capture.Contains("did not start within"));
+}
+
+TEST_F(LoadingScreenTest, EachRemoteTextIsParsedOnItsOwn) {
+  NovariGameConfig config;
+  config.shopInfoSerializedString = "{broken";
+  config.costValuesSerializedString = "";
+  config.recipesSetsSerializedString =
+      R"({"recipeDaysSets":[{"recipeKeys":["12","7"]},{"recipeKeys":[]}],)"
+      R"("cycleRecipeDaysSets":[{"recipeKeys":["5", 9]}]})";
+  platform::LogCapture capture;
+  LoadingScreen::ApplyRemote(config);
+  EXPECT_EQ(capture.Count(platform::LogLevel::kError, "shopInfoSerializedString"), 1);
+  EXPECT_EQ(capture.Count(platform::LogLevel::kError, "costValuesSerializedString"), 0);
+  const auto& days = LoadingScreen::RemoteRecipeDays();
+  ASSERT_TRUE(days);
+  ASSERT_EQ(days->recipeDaysSets.size(), 2u);
+  EXPECT_EQ(days->recipeDaysSets[0].recipeKeys, (std::vector<std::string>{"12", "7"}));
+  EXPECT_TRUE(days->recipeDaysSets[1].recipeKeys.empty());
+  EXPECT_EQ(days->cycleRecipeDaysSets[0].recipeKeys, std::vector<std::string>{"5"});
+
+  config.recipesSetsSerializedString = "[not an object]";
+  LoadingScreen::ApplyRemote(config);
+  EXPECT_FALSE(LoadingScreen::RemoteRecipeDays());
+  EXPECT_EQ(capture.Count(platform::LogLevel::kError, "recipesSetsSerializedString"), 1);
+}
+
+TEST_F(LoadingScreenTest, BadRemoteTextStillLoadsTheGame) {
+  WriteCachedConfig(R"({"game_settings": {"shopInfoSerializedString": "{",)"
+                    R"( "costValuesSerializedString": "[", "recipesSetsSerializedString": "x"}})");
+  Novari::init(TestConfig());
+  ASSERT_TRUE(RunUntil(&InGameScene, 600));
+}
+
+TEST_F(LoadingScreenTest, BarNeverMovesBack) {
+  platform::GameObject* bar = platform::GameObject::Create("Bar");
+  auto* progress = bar->AddComponent<NovariLoadProgress>();
+  progress->SetEnabled(false);  // stepped by hand below
+  struct Step {
+    float kit, scene, progress, width;
+  } steps[] = {
+      {0.25f, 0.0f, 0.1f, 20.0f}, {0.5f, 0.0f, 0.2f, 40.0f},   {0.25f, 0.0f, 0.2f, 40.0f},
+      {1.0f, 0.0f, 0.4f, 80.0f},  {1.0f, 0.9f, 0.94f, 188.0f}, {1.0f, 0.5f, 0.94f, 188.0f},
+      {1.0f, 1.0f, 1.0f, 200.0f}, {3.0f, 3.0f, 1.0f, 200.0f},
+  };
+  for (const Step& s : steps) {
+    progress->Advance(s.kit, s.scene);
+    EXPECT_NEAR(progress->currentLoadProgress, s.progress, 1e-5f);
+    EXPECT_NEAR(progress->currentSizeProgress, s.width, 1e-3f);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "platform/jobs/job_system.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log/log.h"
+
+namespace platform {
+namespace {
+
+thread_local bool t_insideJob = false;
+
+// One ParallelFor call in flight; workers pull batches from it until none are left.
+struct Batch {
+  const std::function<void(int)>* fn = nullptr;
+  long long begin = 0;
+  long long end = 0;
+  long long batchSize = 1;
+  std::atomic<long long> next{0};
+  std::atomic<int> failures{0};
+  std::mutex errorMutex;
+  std::string firstError;
+};
+
+// Runs batches of `batch` until the range is used up.
+void Drain(Batch& batch) {
+  const bool wasInside = t_insideJob;
+  t_insideJob = true;
+  while (true) {
+    const long long start = batch.next.fetch_add(batch.batchSize, std::memory_order_relaxed);
+    if (start >= batch.end) break;
+    const long long stop = std::min(batch.end, start + batch.batchSize);
+    for (long long i = start; i < stop; ++i) {
+      try {
+        (*batch.fn)(static_cast<int>(i));
+      } catch (const std::exception& e) {
+        if (batch.failures.fetch_add(1) == 0) {
+          std::lock_guard<std::mutex> lock(batch.errorMutex);
+          batch.firstError = "index " + std::to_string(i) + ": " + e.what();
+        }
+      } catch (...) {
+        if (batch.failures.fetch_add(1) == 0) {
+          std::lock_guard<std::mutex> lock(batch.errorMutex);
+          batch.firstError = "index " + std::to_string(i) + ": unknown exception";
+        }
+      }
+    }
+  }
+  t_insideJob = wasInside;
+}
+
+bool RunInline(int begin, int end, const std::function<void(int)>& fn) {
+  Batch batch;
+  batch.fn = &fn;
+  batch.begin = begin;
+  batch.end = end;
+  batch.batchSize = std::max(1LL, batch.end - batch.begin);
+  batch.next = begin;
+  Drain(batch);
+  if (batch.failures > 0) {
+    LogError("ParallelFor: ", batch.failures.load(), " job(s) threw; first at ", batch.firstError);
+    return false;
+  }
+  return true;
+}
+
+class WorkerPool {
+ public:
+  static WorkerPool& Instance() {
+    static WorkerPool pool;
+    return pool;
+  }
+
+  int WorkerCount() const { return _workerCount; }
+  bool SingleCore() const { return _hardwareThreads <= 1; }
+
+  bool Run(int begin, int end, int batchSize, const std::function<void(int)>& fn) {
+    std::lock_guard<std::mutex> callLock(_callMutex);
+    StartWorkers();
+    Batch batch;
+    batch.fn = &fn;
+    batch.begin = begin;
+    batch.end = end;
+    batch.batchSize = batchSize;
+    batch.next = begin;
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _batch = &batch;
+      _busyWorkers = _workerCount;
+      ++_generation;
+    }
+    _wake.notify_all();
+    Drain(batch);  // the caller works too
+    {
+      std::unique_lock<std::mutex> lock(_mutex);
+      _done.wait(lock, [this] { return _busyWorkers == 0; });
+      _batch = nullptr;
+    }
+    if (batch.failures > 0) {
+      LogError("ParallelFor: ", batch.failures.load(), " job(s) threw; first at ",
+               batch.firstError);
+      return false;
+    }
+    return true;
+  }
+
+  ~WorkerPool() {
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _stopping = true;
+    }
+    _wake.notify_all();
+    for (std::thread& t : _threads) t.join();
+  }
+
+ private:
+  WorkerPool() {
+    _hardwareThreads = static_cast<int>(std::thread::hardware_concurrency());
+    _workerCount = std::max(1, _hardwareThreads - 1);
+  }
+
+  void StartWorkers() {
+    if (!_threads.empty()) return;
+    _threads.reserve(static_cast<size_t>(_workerCount));
+    for (int i = 0; i < _workerCount; ++i) _threads.emplace_back([this] { WorkerLoop(); });
+  }
+
+  void WorkerLoop() {
+    unsigned seen = 0;
+    while (true) {
+      Batch* batch = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _wake.wait(lock, [&] { return _stopping || _generation != seen; });
+        if (_stopping) return;
+        seen = _generation;
+        batch = _batch;
+      }
+      if (batch != nullptr) Drain(*batch);
+      {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (--_busyWorkers == 0) _done.notify_one();
+      }
+    }
+  }
+
+  int _hardwareThreads = 1;
+  int _workerCount = 1;
+  std::vector<std::thread> _threads;
+  std::mutex _callMutex;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  std::condition_variable _done;
+  Batch* _batch = nullptr;
+  unsigned _generation = 0;
+  int _busyWorkers = 0;
+  bool _stopping = false;
+};
+
+std::atomic<bool> g_serial{false};
+
+}  // namespace
+
+bool JobSystem::ParallelFor(int begin, int end, int batchSize, const std::function<void(int)>& fn) {
+  if (end <= begin) return true;
+  if (!fn) {
+    LogError("ParallelFor: no job function given");
+    return false;
+  }
+  batchSize = std::max(1, batchSize);
+  const long long count = static_cast<long long>(end) - begin;
+  WorkerPool& pool = WorkerPool::Instance();
+  if (count <= batchSize || g_serial || t_insideJob || pool.SingleCore()) {
+    return RunInline(begin, end, fn);
+  }
+  return pool.Run(begin, end, batchSize, fn);
+}
+
+int JobSystem::WorkerCount() { return WorkerPool::Instance().WorkerCount(); }
+
+void JobSystem::SetSerial(bool serial) { g_serial = serial; }
+
+bool JobSystem::IsSerial() { return g_serial; }
+
+}  // namespace platform

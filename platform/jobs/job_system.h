@@ -1,0 +1,26 @@
+// Parallel-for over an index range on a small pool of worker threads.
+//
+// ParallelFor returns only when every index has run. It runs inline (on the calling thread)
+// when the range fits in one batch, when serial mode is on, on a single-core machine, and when
+// called from inside a job. An exception thrown by a job is caught and logged; the other
+// indices still run and the call returns false. Call it from one thread at a time (the main
+// thread); concurrent callers are serialised.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+struct JobSystem {
+  // Runs fn(i) for every i in [begin, end), in batches of `batchSize` indices (at least 1).
+  // Returns false when any job threw.
+  static bool ParallelFor(int begin, int end, int batchSize, const std::function<void(int)>& fn);
+
+  // Worker threads: hardware concurrency - 1, at least 1. Started on first parallel use.
+  static int WorkerCount();
+  // Serial mode runs every ParallelFor inline (deterministic debugging, tests).
+  static void SetSerial(bool serial);
+  static bool IsSerial();
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/jobs/job_system.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/log/log.h"
+
+namespace platform {
+namespace {
+
+class JobSystemTest : public testing::Test {
+ protected:
+  void TearDown() override { JobSystem::SetSerial(false); }
+};
+
+TEST_F(JobSystemTest, EveryIndexRunsExactlyOnce) {
+  struct Case {
+    int begin, end, batch;
+    bool serial;
+  };
+  const Case cases[] = {{0, 10000, 64, false}, {5, 6, 64, false},  {-50, 333, 1, false},
+                        {0, 1000, 0, false},   {0, 5000, 7, true}, {0, 0, 4, false},
+                        {10, 3, 4, false}};
+  for (const Case& c : cases) {
+    JobSystem::SetSerial(c.serial);
+    const int count = std::max(0, c.end - c.begin);
+    std::vector<std::atomic<int>> hits(static_cast<size_t>(count));
+    EXPECT_TRUE(JobSystem::ParallelFor(c.begin, c.end, c.batch, [&](int i) {
+      hits[static_cast<size_t>(i - c.begin)].fetch_add(1);
+    }));
+    for (int i = 0; i < count; ++i) ASSERT_EQ(hits[static_cast<size_t>(i)].load(), 1) << i;
+  }
+}
+
+TEST_F(JobSystemTest, ThrowingJobIsLoggedAndOthersStillRun) {
+  LogCapture capture;
+  std::atomic<int> ran{0};
+  const bool ok = JobSystem::ParallelFor(0, 1000, 16, [&](int i) {
+    if (i == 500) throw std::runtime_error("boom");
+    ran.fetch_add(1);
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ran.load(), 999);
+  EXPECT_EQ(capture.Count(LogLevel::kError, "boom"), 1);
+}
+
+TEST_F(JobSystemTest, NestedCallRunsInline) {
+  std::atomic<int> total{0};
+  EXPECT_TRUE(JobSystem::ParallelFor(
+      0, 64, 4, [&](int) { JobSystem::ParallelFor(0, 100, 8, [&](int) { total.fetch_add(1); }); }));
+  EXPECT_EQ(total.load(), 6400);
+  EXPECT_GE(JobSystem::WorkerCount(), 1);
+}
+
+}  // namespace
+}  // namespace platform

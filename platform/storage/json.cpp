@@ -1,0 +1,40 @@
+#include "platform/storage/json.h"
+
+namespace platform {
+
+std::optional<Json> ParseJson(std::string_view text, std::string_view context) {
+  Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) {
+    // Parse again with exceptions only to name the place of the fault.
+    std::string detail = "parse error";
+    try {
+      (void)Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+      detail = e.what();
+    }
+    LogError(context, ": invalid JSON (", detail, ")");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+std::string ToJsonText(const Json& json, int indent) {
+  return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+const char* JsonKindName(const Json& json) {
+  if (json.is_discarded()) return "nothing";
+  return json.type_name();
+}
+
+namespace json_detail {
+
+void LogWrongType(std::string_view context, std::string_view what, const Json& json) {
+  std::string shown = ToJsonText(json);
+  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  LogError(context, ": expected ", what, ", found ", JsonKindName(json), " ", shown);
+}
+
+}  // namespace json_detail
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "shop/shop_services.h"
+
+#include "foundation/storage/stored_settings.h"
+#include "platform/events/test_reset.h"
+
+namespace {
+
+constexpr const char* COINS_COUNT_KEY = "coins_count";
+
+// The stored balance itself, for runs without a statistics manager (tools, tests).
+class StoredCoinsBalance final : public ICoinsBalance {
+ public:
+  int GetCoins() const override { return StoredSettings::GetInt(COINS_COUNT_KEY, 0); }
+  void AddCoins(int delta) override {
+    StoredSettings::SetInt(COINS_COUNT_KEY, GetCoins() + delta, false);
+  }
+};
+
+class SilentCoinsPresenter final : public ICoinsPresenter {
+ public:
+  void CountCoins(int, int, float) override {}
+  void CollectCoins(int, int) override {}
+};
+
+class NoRewardedAdverts final : public IRewardedAdverts {
+ public:
+  bool IsRewardedAvailable(const std::string&) override { return false; }
+  void ShowRewarded(const std::string&, std::function<void(bool)> onClose) override {
+    if (onClose) onClose(false);
+  }
+};
+
+StoredCoinsBalance gStoredBalance;
+SilentCoinsPresenter gSilentPresenter;
+NoRewardedAdverts gNoAdverts;
+
+ICoinsBalance* gBalance = nullptr;
+ICoinsPresenter* gPresenter = nullptr;
+IRewardedAdverts* gAdverts = nullptr;
+
+const bool kResetHook = [] {
+  platform::RegisterTestReset([] {
+    gBalance = nullptr;
+    gPresenter = nullptr;
+    gAdverts = nullptr;
+  });
+  return true;
+}();
+
+}  // namespace
+
+ICoinsBalance& ShopServices::CoinsBalance() { return gBalance ? *gBalance : gStoredBalance; }
+ICoinsPresenter& ShopServices::CoinsPresenter() {
+  return gPresenter ? *gPresenter : gSilentPresenter;
+}
+IRewardedAdverts& ShopServices::RewardedAdverts() { return gAdverts ? *gAdverts : gNoAdverts; }
+
+void ShopServices::SetCoinsBalance(ICoinsBalance* balance) { gBalance = balance; }
+void ShopServices::ClearCoinsBalance(ICoinsBalance* balance) {
+  if (gBalance == balance) gBalance = nullptr;
+}
+void ShopServices::SetCoinsPresenter(ICoinsPresenter* presenter) { gPresenter = presenter; }
+void ShopServices::ClearCoinsPresenter(ICoinsPresenter* presenter) {
+  if (gPresenter == presenter) gPresenter = nullptr;
+}
+void ShopServices::SetRewardedAdverts(IRewardedAdverts* adverts) { gAdverts = adverts; }
+void ShopServices::ClearRewardedAdverts(IRewardedAdverts* adverts) {
+  if (gAdverts == adverts) gAdverts = nullptr;
+}
+
+void ShopServices::SaveNow() { StoredSettings::Save(); }
