@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/debug/custom_gui.h"
+#include "platform/device/device.h"
 #include "platform/events/test_reset.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
 #include "publisher_kit/json_fields.h"
 #include "publisher_kit/novari.h"
+#include "shop/shop_infos_serializable.h"
+#include "shop/shop_manager.h"
 
 namespace {
 
@@ -17,15 +21,19 @@ void ApplyDebugOverlay(bool forced) { (void)forced; }
 
 void ApplyRateUsLevel(int level) { (void)level; }
 
-void TurnShadowsOff() {}
+void TurnShadowsOff() { platform::Device::Get().SetShadows(platform::ShadowQuality::Disable); }
 
 bool ApplyShopInfo(const std::string& text) {
-  (void)text;
+  std::optional<ShopInfosSerializable> layout = ShopInfosSerializable::FromJson(text);
+  if (!layout) return false;
+  ShopManager::Instance()->ApplyRemotes(&*layout);
   return true;
 }
 
 bool ApplyCosts(const std::string& text) {
-  (void)text;
+  std::optional<CostsInfosSerializable> costs = CostsInfosSerializable::FromJson(text);
+  if (!costs) return false;
+  ShopManager::Instance()->ApplyRemotes(&*costs);
   return true;
 }
 

@@ -1,6 +1,9 @@
 #include <chrono>
 #include <fstream>
+#include <memory>
+#include <utility>
 
+#include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/storage/data_folder.h"
 #include "publisher_kit/kit_files.h"
@@ -10,25 +13,68 @@
 
 namespace {
 
+// "English" -> "en": the platform names the system language, the kit speaks in codes.
+std::string LanguageCode(const std::string& name) {
+  static const std::pair<const char*, const char*> CODES[] = {{"English", "en"},
+                                                              {"Russian", "ru"},
+                                                              {"German", "de"},
+                                                              {"French", "fr"},
+                                                              {"Spanish", "es"},
+                                                              {"Italian", "it"},
+                                                              {"Portuguese", "pt"},
+                                                              {"Japanese", "ja"},
+                                                              {"Chinese", "zh"},
+                                                              {"ChineseSimplified", "zh"},
+                                                              {"ChineseTraditional", "zh"},
+                                                              {"Korean", "ko"},
+                                                              {"Arabic", "ar"},
+                                                              {"Hindi", "hi"}};
+  for (const auto& [language, code] : CODES)
+    if (name == language) return code;
+  return "en";
+}
+
 class DesktopCore : public NovariCoreBridge {
  public:
   void ShowStoreRatingPopup() override { platform::LogInfo("[Novari] store rating popup"); }
   void AfterConsent() override {}
-  RuntimeInfo DeviceInfo() override { return {"1.0", "Desktop", "Linux", "en", "", ""}; }
-  void RequestAdvertisingId(std::function<void(std::string)> onDone) override {
-    _pending = std::move(onDone);
+  RuntimeInfo DeviceInfo() override {
+    platform::IDevice& device = platform::Device::Get();
+    return {device.ApplicationVersion(),
+            device.DeviceModel(),
+            device.OperatingSystem(),
+            LanguageCode(device.SystemLanguage()),
+            "",
+            ""};
   }
-  bool IsInternetReachable() override { return true; }
+  void RequestAdvertisingId(std::function<void(std::string)> onDone) override {
+    // Delivered from Tick, never inside the request, as on the phones. The answer may come
+    // after this object is gone, so it lands in shared state.
+    _pending = std::move(onDone);
+    _answer = std::make_shared<Answer>();
+    platform::Device::Get().RequestAdvertisingIdentifier(
+        [answer = _answer](const std::string& identifier, bool, const std::string&) {
+          answer->identifier = identifier;
+          answer->arrived = true;
+        });
+  }
+  bool IsInternetReachable() override {
+    return platform::Device::Get().Reachability() != platform::NetworkReachability::NotReachable;
+  }
   void Tick(float) override {
-    // The desktop has no advertising identifier: an empty one arrives a frame later.
-    if (!_pending) return;
+    if (!_pending || !_answer || !_answer->arrived) return;
     auto done = std::move(_pending);
     _pending = nullptr;
-    done(std::string());
+    done(_answer->identifier);
   }
 
  private:
+  struct Answer {
+    std::string identifier;
+    bool arrived = false;
+  };
   std::function<void(std::string)> _pending;
+  std::shared_ptr<Answer> _answer;
 };
 
 // Analytics as JSON lines in the data folder; records carry no device or advertising ids.

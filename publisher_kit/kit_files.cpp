@@ -1,10 +1,11 @@
 #include "publisher_kit/kit_files.h"
 
-#include <map>
 #include <random>
 
 #include "platform/log/log.h"
+#include "platform/resources/resources.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/settings_store.h"
 #include "platform/storage/text_file.h"
 
 namespace novari_files {
@@ -31,8 +32,8 @@ bool Write(const std::string& name, const std::string& text) {
 }
 
 std::optional<std::string> ReadResource(const std::string& name) {
-  (void)name;
-  return std::nullopt;
+  if (!platform::IsPlainName(name)) return std::nullopt;
+  return platform::Resources::LoadText(name);
 }
 
 std::string NewInstallId() {
@@ -44,18 +45,10 @@ std::string NewInstallId() {
   return id;
 }
 
-namespace {
-std::map<std::string, int>& Settings() {
-  static std::map<std::string, int> settings;
-  return settings;
-}
-}  // namespace
-
 int ReadIntSetting(const std::string& key, int defaultValue) {
-  auto it = Settings().find(key);
-  return it == Settings().end() ? defaultValue : it->second;
+  return platform::Settings::GetInt(key, defaultValue);
 }
 
-void WriteIntSetting(const std::string& key, int value) { Settings()[key] = value; }
+void WriteIntSetting(const std::string& key, int value) { platform::Settings::SetInt(key, value); }
 
 }  // namespace novari_files

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resources/resources.h"
 #include "platform/scene/engine_fixture.h"
 #include "platform/storage/data_folder.h"
 #include "platform/time/time.h"
@@ -91,11 +92,13 @@ class KitFolder {
     std::filesystem::remove_all(_path);
     std::filesystem::create_directories(_path);
     platform::DataFolder::SetPath(_path.string());
+    platform::Resources::SetAssetsFolder(_path.string());
     ResetKit();
   }
   ~KitFolder() {
     ResetKit();
     platform::DataFolder::SetPath("");
+    platform::Resources::ResetForTests();
     std::error_code ignored;
     std::filesystem::remove_all(_path, ignored);
   }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/events/test_reset.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
@@ -60,6 +61,9 @@ struct KitState {
 
 KitState& K() {
   static KitState state;
+  static const bool resetRegistered =
+      (platform::RegisterTestReset([] { Novari::Shutdown(); }), true);
+  (void)resetRegistered;
   return state;
 }
 

@@ -1,11 +1,26 @@
 #include "publisher_kit/novari_manager.h"
 
+#include "foundation/debug/custom_gui.h"
 #include "platform/log/log.h"
 #include "publisher_kit/novari.h"
 
 template <class... Args>
 void NovariManager::WriteLog(const Args&... args) const {
   if (showLogs) platform::LogInfo("-----[Novari]: ", args...);
+}
+
+void NovariManager::OnCreate() {
+  SingletonComponent<NovariManager>::OnCreate();
+  platform::Handle<NovariManager> self(this);
+  _debugGuiListener = CustomGUI::AddOnDebugGUI([self] {
+    if (NovariManager* manager = self.Get()) manager->CustomGUI_OnDebugGUI();
+  });
+}
+
+void NovariManager::OnRemove() {
+  if (_debugGuiListener != 0) CustomGUI::RemoveOnDebugGUI(_debugGuiListener);
+  _debugGuiListener = 0;
+  SingletonComponent<NovariManager>::OnRemove();
 }
 
 bool NovariManager::IsInitialized() const { return Novari::isInitialized(); }

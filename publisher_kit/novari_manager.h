@@ -66,10 +66,14 @@ class NovariManager : public SingletonComponent<NovariManager> {
   // Debug overlay hook; draws nothing.
   void CustomGUI_OnDebugGUI() {}
 
+  void OnCreate() override;
+  void OnRemove() override;
+
  private:
   template <class... Args>
   void WriteLog(const Args&... args) const;
 
   bool _isVideoActive = false;
   bool _isInterstitialActive = false;
+  platform::ListenerId _debugGuiListener = 0;
 };

@@ -190,6 +190,33 @@ TEST_F(NovariTest, BannerWaitsForTenSecondsAndTheAdvertLayer) {
   EXPECT_TRUE(Ads().IsBannerShowing());
 }
 
+TEST_F(NovariTest, BannerWaitsForAnAdvertLayerThatStartsLate) {
+  Ads().Settings().startSeconds = 12.0f;
+  Novari::init(TestConfig());
+  RunFor(11.0f);
+  EXPECT_FALSE(Ads().IsStarted());
+  EXPECT_FALSE(Ads().IsBannerShowing());
+  RunFor(1.5f);
+  EXPECT_TRUE(Ads().IsBannerShowing());
+}
+
+TEST_F(NovariTest, ShownAdvertsReachTheImpressionLog) {
+  WriteCachedConfig(R"({
+    "ads_places": [{"place": "ad_interstitial_level_complete", "group": "g", "status": "always"},
+                   {"place": "ad_rewarded_coins_in_shop", "group": "g", "status": "always"}],
+    "ads_groups": [{"group": "g"}],
+    "ads_settings": {"ping_events": "imp_d1_1,imp_d1_3"}})");
+  StartAndLoadAds();
+  ASSERT_TRUE(Novari::showInterstitial("ad_interstitial_level_complete", nullptr));
+  EXPECT_EQ(Events().Count("imp_d1_1"), 1);
+  RunFor(2.0f);
+  Novari::showRewarded("ad_rewarded_coins_in_shop", nullptr);
+  RunFor(2.0f);
+  EXPECT_EQ(Events().Count("imp_d1_1"), 1);
+  EXPECT_EQ(Events().Count("imp_d1_3"), 1);
+  EXPECT_EQ(ImpressionLogManager::Instance().Data().Data.size(), 2u);
+}
+
 TEST_F(NovariTest, RemoteSettingKeepsTheBannerOff) {
   WriteCachedConfig(R"({"ads_settings": {"banner_disabled": 1}})");
   Novari::init(TestConfig());

@@ -164,6 +164,22 @@ TEST_F(RemoteConfigManagerTest, DamagedCachedConfigurationIsReportedAndSkipped) 
   EXPECT_EQ(_debugFlag, -1);
 }
 
+TEST_F(RemoteConfigManagerTest, EmbeddedConfigurationStandsInForAMissingOrDamagedCache) {
+  platform::Resources::RegisterEmbedded(CacheName(), LOCAL);
+  for (const char* cached : std::vector<const char*>{"", "{\"game_settings\": ", nullptr}) {
+    RemoteConfigManager::Reset();
+    if (cached) {
+      _folder.WriteFile(CacheName(), cached);
+    } else {
+      std::filesystem::remove(_folder.Path(CacheName()));
+    }
+    RemoteConfigManager::initLocal("testkey", "1.0");
+    EXPECT_EQ(RemoteConfigManager::config().game_settings.rateUsPopupLevel, 3)
+        << (cached ? cached : "no file");
+    EXPECT_EQ(_events.back(), "config_loaded:embedded");
+  }
+}
+
 TEST_F(RemoteConfigManagerTest, DebugFlagOfEveryTakenConfigurationIsStored) {
   _folder.WriteFile(CacheName(), R"({"runtime": {"debug": 1}})");
   RemoteConfigManager::initLocal("testkey", "1.0");

@@ -17,33 +17,40 @@ std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeo
   std::unique_ptr<WebRequest> request(new WebRequest());
   const long timeoutMs =
       std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? std::lround(timeoutSeconds * 1000) : 1;
-  WebRequest* self = request.get();
-  request->_thread = std::thread([self, url, timeoutMs] { self->Run(url, timeoutMs); });
+  request->_thread =
+      std::thread([state = request->_state, url, timeoutMs] { Run(state, url, timeoutMs); });
   return request;
 }
 
 WebRequest::~WebRequest() {
-  _abort.store(true, std::memory_order_release);
-  if (_thread.joinable()) _thread.join();
+  _state->abort.store(true, std::memory_order_release);
+  if (!_thread.joinable()) return;
+  if (IsDone()) {
+    _thread.join();
+  } else {
+    _thread.detach();  // ends within its time-out; the shared state keeps its data alive
+  }
 }
 
-size_t WebRequest::OnData(char* data, size_t size, size_t count, void* self) {
-  auto* request = static_cast<WebRequest*>(self);
+size_t WebRequest::OnData(char* data, size_t size, size_t count, void* state) {
+  auto* s = static_cast<State*>(state);
   const size_t bytes = size * count;
-  if (request->_text.size() + bytes > MAX_RESPONSE_BYTES) return 0;  // aborts the transfer
-  request->_text.append(data, bytes);
+  if (s->abort.load(std::memory_order_acquire)) return 0;
+  if (s->text.size() + bytes > MAX_RESPONSE_BYTES) return 0;  // aborts the transfer
+  s->text.append(data, bytes);
   return bytes;
 }
 
-int WebRequest::OnProgress(void* self, long long, long long, long long, long long) {
-  return static_cast<WebRequest*>(self)->_abort.load(std::memory_order_acquire) ? 1 : 0;
+int WebRequest::OnProgress(void* state, long long, long long, long long, long long) {
+  return static_cast<State*>(state)->abort.load(std::memory_order_acquire) ? 1 : 0;
 }
 
-void WebRequest::Run(std::string url, long timeoutMs) {
+void WebRequest::Run(const std::shared_ptr<State>& state, const std::string& url, long timeoutMs) {
+  State& s = *state;
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
-    _error = "curl_easy_init failed";
-    _done.store(true, std::memory_order_release);
+    s.error = "curl_easy_init failed";
+    s.done.store(true, std::memory_order_release);
     return;
   }
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -56,22 +63,22 @@ void WebRequest::Run(std::string url, long timeoutMs) {
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_RESPONSE_BYTES));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequest::OnData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &s);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &WebRequest::OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &s);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
   const CURLcode code = curl_easy_perform(curl);
   if (code == CURLE_OK) {
-    _completed = true;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &_status);
+    s.completed = true;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &s.status);
   } else {
-    _error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
-    _text.clear();
+    s.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+    s.text.clear();
   }
   curl_easy_cleanup(curl);
-  _done.store(true, std::memory_order_release);
+  s.done.store(true, std::memory_order_release);
 }
 
 std::string WebRequest::Escape(const std::string& value) {

@@ -42,8 +42,8 @@ TEST_F(ContentItemTest, OpenFlagUsesContentKeyAndBoolEncoding) {
   };
   // Item "1" is open by default, item "2" is not.
   const Case cases[] = {
-      {"1", 1010, true}, {"2", 1010, false}, {"2", 1, true}, {"1", 0, false},
-      {"2", 7, false},   {"1", 7, false},
+      {"1", 1010, true}, {"2", 1010, false}, {"2", 1, true},
+      {"1", 0, false},   {"2", 7, false},    {"1", 7, false},
   };
   for (const Case& c : cases) {
     StoredSettings::DeleteAll();
@@ -97,9 +97,11 @@ TEST_F(ContentItemTest, CoinPackPaysAtOnceAsDeltaEveryTimeAndStoresNoFlag) {
 }
 
 TEST_F(ContentItemTest, PriceAndItemJsonForms) {
-  EXPECT_EQ(Cost("100").Serialize(), R"({"costKey":"100","serializedData":"{\"coinsValue\":100}"})");
+  EXPECT_EQ(Cost("100").Serialize(),
+            R"({"costKey":"100","serializedData":"{\"coinsValue\":100}"})");
   EXPECT_EQ(Cost("200").Serialize(), R"({"costKey":"200","serializedData":""})");
-  EXPECT_EQ(Item("10").Serialize(), R"({"contentKey":"10","serializedData":"{\"coinsCount\":50}"})");
+  EXPECT_EQ(Item("10").Serialize(),
+            R"({"contentKey":"10","serializedData":"{\"coinsCount\":50}"})");
   EXPECT_EQ(Item("2").Serialize(), R"({"contentKey":"2","serializedData":""})");
   EXPECT_EQ(Cost("200").CostType(), CostType::RewardedVideo);
   EXPECT_EQ(Cost("100").CostType(), CostType::Coins);

@@ -1,7 +1,7 @@
 #include "shop/cost_value.h"
 
-#include "platform/log/log.h"
 #include "platform/events/test_reset.h"
+#include "platform/log/log.h"
 #include "shop/shop_json.h"
 
 namespace {

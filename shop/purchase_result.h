@@ -5,7 +5,13 @@ class CostValue;
 class ShopItemBase;
 
 struct PurchaseResult {
-  enum class PurchaseResultState { None = 0, OK = 1, Error = 2, InsufficientFunds = 3, AlreadyPurchased = 4 };
+  enum class PurchaseResultState {
+    None = 0,
+    OK = 1,
+    Error = 2,
+    InsufficientFunds = 3,
+    AlreadyPurchased = 4
+  };
 
   PurchaseResultState purchaseResultState = PurchaseResultState::None;
   CostValue* cost = nullptr;

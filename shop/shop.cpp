@@ -23,7 +23,8 @@ bool CoinsShop::CanPurchase(const CostValue* cost) const {
   return coins != nullptr && ShopServices::CoinsBalance().GetCoins() >= coins->CoinsValue();
 }
 
-void CoinsShop::Buy(ShopItemBase* item, CostValue* cost, PurchaseCallback onFinishPurchaseCallback) {
+void CoinsShop::Buy(ShopItemBase* item, CostValue* cost,
+                    PurchaseCallback onFinishPurchaseCallback) {
   PurchaseResult result{State::None, cost, item};
   if (item == nullptr) {
     platform::LogError("CoinsShop: purchase without an item");

@@ -17,7 +17,8 @@ class Shop {
   virtual ~Shop() = default;
   virtual ::CostType CostType() const = 0;
   virtual bool CanPurchase(const CostValue* cost) const = 0;
-  virtual void Buy(ShopItemBase* item, CostValue* cost, PurchaseCallback onFinishPurchaseCallback) = 0;
+  virtual void Buy(ShopItemBase* item, CostValue* cost,
+                   PurchaseCallback onFinishPurchaseCallback) = 0;
 };
 
 // Pays with coins from the balance; the counter counts down over 0.3 s.

@@ -66,7 +66,8 @@ std::unique_ptr<ShopItemBase> ShopAssetJson::ReadShopItem(const Json& record) {
       .String("openIcon", item->openIcon)
       .String("closeIcon", item->closeIcon)
       .String("previewTemplate", item->previewTemplate);
-  if (knife) reader.String("itemTemplate", knife->itemTemplate).String("handTemplate", knife->handTemplate);
+  if (knife)
+    reader.String("itemTemplate", knife->itemTemplate).String("handTemplate", knife->handTemplate);
   if (coins) reader.Int("coinsCount", coins->coinsCount);
   if (!reader.Ok()) {
     platform::LogError("Shop item [", item->contentKey, "] skipped: field \"", reader.BadField(),

@@ -12,9 +12,7 @@ const bool kResetHook = [] {
   platform::RegisterTestReset([] { ShopEquippedItems::OnItemEquipped.RemoveAll(); });
   return true;
 }();
-}  // namespace
 
-namespace {
 using shop_json::Field;
 using shop_json::Json;
 }  // namespace

@@ -34,8 +34,9 @@ TEST_F(ShopEquippedItemsTest, EquipWritesExactJsonInOrderOfFirstEquipping) {
   record.EquipItem(ItemType::Knife, "12");
   record.EquipItem(ItemType::Blender, "7");
   record.EquipItem(ItemType::Knife, "15");
-  EXPECT_EQ(Stored(),
-            R"({"equippedShopItems":[{"itemType":0,"itemKey":"15"},{"itemType":2,"itemKey":"7"}]})");
+  EXPECT_EQ(
+      Stored(),
+      R"({"equippedShopItems":[{"itemType":0,"itemKey":"15"},{"itemType":2,"itemKey":"7"}]})");
   EXPECT_THAT(events, ElementsAre(std::make_pair(ItemType::Knife, std::string("12")),
                                   std::make_pair(ItemType::Blender, std::string("7")),
                                   std::make_pair(ItemType::Knife, std::string("15"))));
@@ -57,11 +58,14 @@ TEST_F(ShopEquippedItemsTest, StoredTextThatDoesNotParseLoadsEmpty) {
       {R"({"equippedShopItems":"knife"})", {}, true},
       {R"({})", {}, false},
       {R"({"equippedShopItems":[{"itemType":9,"itemKey":"3"},{"itemType":0,"itemKey":"4"}]})",
-       {{9, "3"}, {0, "4"}}, false},
+       {{9, "3"}, {0, "4"}},
+       false},
       {R"({"equippedShopItems":[{"itemType":0,"itemKey":"4"},{"itemType":0,"itemKey":"5"}]})",
-       {{0, "4"}}, true},
+       {{0, "4"}},
+       true},
       {R"({"equippedShopItems":[{"itemType":"0","itemKey":"4"},{"itemKey":7},5,{"itemKey":"8"}]})",
-       {{0, "8"}}, true},
+       {{0, "8"}},
+       true},
   };
   for (const Case& c : cases) {
     log.Clear();

@@ -35,9 +35,11 @@ bool ReadKeys(const Json& record, const char* name, std::vector<std::string>& ou
 
 std::optional<ShopInfosSerializable::ShopItemsGroupInfo> ReadGroup(const Json& record) {
   ShopInfosSerializable::ShopItemsGroupInfo group;
-  if (!record.is_object() || shop_json::ReadString(record, "groupKey", group.groupKey) == Field::WrongType ||
+  if (!record.is_object() ||
+      shop_json::ReadString(record, "groupKey", group.groupKey) == Field::WrongType ||
       shop_json::ReadInt(record, "buttonsGroupType", group.buttonsGroupType) == Field::WrongType ||
-      !ReadKeys(record, "costsKeys", group.costsKeys) || !ReadKeys(record, "itemsKeys", group.itemsKeys)) {
+      !ReadKeys(record, "costsKeys", group.costsKeys) ||
+      !ReadKeys(record, "itemsKeys", group.itemsKeys)) {
     return std::nullopt;
   }
   return group;
@@ -60,7 +62,8 @@ std::optional<ShopInfosSerializable> ShopInfosSerializable::FromJson(std::string
   for (const Json& tabRecord : *tabs) {
     ShopItemsTypesGroupInfo tab;
     const Json* groups = nullptr;
-    if (!tabRecord.is_object() || shop_json::ReadInt(tabRecord, "type", tab.type) == Field::WrongType ||
+    if (!tabRecord.is_object() ||
+        shop_json::ReadInt(tabRecord, "type", tab.type) == Field::WrongType ||
         !ReadArray(tabRecord, "costsGroups", groups)) {
       platform::LogWarning("Shop layout: dropped a malformed tab");
       continue;
@@ -113,7 +116,8 @@ std::optional<CostsInfosSerializable> CostsInfosSerializable::FromJson(std::stri
   }
   for (const Json& entry : *entries) {
     CostInfo info;
-    if (!entry.is_object() || shop_json::ReadString(entry, "costId", info.costId) == Field::WrongType ||
+    if (!entry.is_object() ||
+        shop_json::ReadString(entry, "costId", info.costId) == Field::WrongType ||
         shop_json::ReadString(entry, "serializedData", info.serializedData) == Field::WrongType) {
       platform::LogWarning("Shop prices: dropped a malformed entry");
       continue;

@@ -323,11 +323,13 @@ ShopItemBase* ShopManager::FindItem(std::string_view contentKey) const {
 }
 
 ::ShopInfo ShopManager::BuildShopInfo(const ShopInfosSerializable& shopInfos,
-                                      bool reportUnknownKeys) const {
+                                      bool reportUnknownKeys, bool* complete) const {
   ::ShopInfo result;
+  bool dropped = false;
   for (const auto& tab : shopInfos.data) {
     if (!IsKnownItemType(tab.type)) {
       platform::LogWarning("Shop layout: dropped a tab of unknown item type ", tab.type);
+      dropped = true;
       continue;
     }
     ::ShopInfo::ShopItemsTypesGroupInfo tabInfo;
@@ -336,6 +338,7 @@ ShopItemBase* ShopManager::FindItem(std::string_view contentKey) const {
       if (!IsKnownButtonsGroupType(group.buttonsGroupType)) {
         platform::LogWarning("Shop layout: dropped group \"", group.groupKey,
                              "\" of unknown buttons group type ", group.buttonsGroupType);
+        dropped = true;
         continue;
       }
       ::ShopInfo::ShopItemsGroupInfo groupInfo;
@@ -344,21 +347,30 @@ ShopItemBase* ShopManager::FindItem(std::string_view contentKey) const {
       for (const std::string& key : group.costsKeys) {
         if (CostValue* cost = FindCost(key)) {
           groupInfo.costsValues.push_back(cost);
-        } else if (reportUnknownKeys) {
-          platform::LogError("Shop layout: group \"", group.groupKey, "\" names no price [", key, "]");
+          continue;
+        }
+        dropped = true;
+        if (reportUnknownKeys) {
+          platform::LogError("Shop layout: group \"", group.groupKey, "\" names no price [", key,
+                             "]");
         }
       }
       for (const std::string& key : group.itemsKeys) {
         if (ShopItemBase* item = FindItem(key)) {
           groupInfo.shopItems.push_back(item);
-        } else if (reportUnknownKeys) {
-          platform::LogError("Shop layout: group \"", group.groupKey, "\" names no item [", key, "]");
+          continue;
+        }
+        dropped = true;
+        if (reportUnknownKeys) {
+          platform::LogError("Shop layout: group \"", group.groupKey, "\" names no item [", key,
+                             "]");
         }
       }
       tabInfo.costsGroups.push_back(std::move(groupInfo));
     }
     result.data.push_back(std::move(tabInfo));
   }
+  if (complete) *complete = !dropped;
   return result;
 }
 
@@ -371,23 +383,28 @@ ShopInfosSerializable ShopManager::ShopInfoToSerializable() const {
       auto& groupRecord = tabRecord.costsGroups.emplace_back();
       groupRecord.groupKey = group.groupKey;
       groupRecord.buttonsGroupType = static_cast<int>(group.buttonsGroupType);
-      for (const CostValue* cost : group.costsValues) groupRecord.costsKeys.push_back(cost->CostKey());
-      for (const ShopItemBase* item : group.shopItems) groupRecord.itemsKeys.push_back(item->ContentKey());
+      for (const CostValue* cost : group.costsValues)
+        groupRecord.costsKeys.push_back(cost->CostKey());
+      for (const ShopItemBase* item : group.shopItems)
+        groupRecord.itemsKeys.push_back(item->ContentKey());
     }
   }
   return result;
 }
 
-void ShopManager::SetShopInfo(const ShopInfosSerializable& shopInfos) {
-  shopInfo = BuildShopInfo(shopInfos, /*reportUnknownKeys=*/true);
+bool ShopManager::SetShopInfo(const ShopInfosSerializable& shopInfos, bool reportUnknownKeys) {
+  bool complete = true;
+  shopInfo = BuildShopInfo(shopInfos, reportUnknownKeys, &complete);
   ClearLookUpSets();
+  return complete;
 }
 
 void ShopManager::ApplyRemotes(const ShopInfosSerializable* shopInfos) {
   if (shopInfos == nullptr || shopInfos->data.empty()) return;
   ::ShopInfo remote = BuildShopInfo(*shopInfos, /*reportUnknownKeys=*/false);
   if (remote.data.empty()) {
-    platform::LogWarning("Shop layout: the remote layout has no usable tab, kept the design layout");
+    platform::LogWarning(
+        "Shop layout: the remote layout has no usable tab, kept the design layout");
     return;
   }
   shopInfo = std::move(remote);
@@ -407,7 +424,8 @@ void ShopManager::ApplyRemotes(const CostsInfosSerializable* costsInfos) {
 bool ShopManager::CollectAllShopItems(std::vector<std::unique_ptr<ShopItemBase>> assets,
                                       std::mt19937& random) {
   const bool ok = AssignIds(
-      assets, random, [](const ShopItemBase& item) -> const std::string& { return item.ContentKey(); },
+      assets, random,
+      [](const ShopItemBase& item) -> const std::string& { return item.ContentKey(); },
       [](ShopItemBase& item, std::string key) { item.SetContentKey(std::move(key)); });
   const ShopInfosSerializable layout = ShopInfoToSerializable();
   shopItems = std::move(assets);
@@ -428,7 +446,9 @@ bool ShopManager::CollectAllCostValues(std::vector<std::unique_ptr<CostValue>> a
   return ok;
 }
 
-void ShopManager::SerializeShopInfo() { shopInfoSerializedString = ShopInfoToSerializable().ToJson(); }
+void ShopManager::SerializeShopInfo() {
+  shopInfoSerializedString = ShopInfoToSerializable().ToJson();
+}
 
 void ShopManager::DeserializeShopInfo() {
   auto layout = ShopInfosSerializable::FromJson(shopInfoSerializedString);

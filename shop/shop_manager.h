@@ -4,6 +4,10 @@
 // The manager owns items and prices; the layout and the look-up sets point at
 // them. Look-up sets are built on first use and rebuilt after a remote layout.
 // Purchases never throw: Buy always calls back with a PurchaseResult.
+//
+// Design data (the resource "ShopManager"): {"shopItems":[item assets], "costValues":[price
+// assets], "shopInfo": the layout in its key form, "shopInfoSerializedString",
+// "costValuesSerializedString"}; the asset records are those of shop_asset_json.h.
 #pragma once
 
 #include <memory>
@@ -101,11 +105,13 @@ class ShopManager : public SingletonDataAsset<ShopManager> {
 
   // The key-based form of the current layout.
   ShopInfosSerializable ShopInfoToSerializable() const;
-  // Design time: the layout from its key form; keys that match nothing are dropped (logged).
-  void SetShopInfo(const ShopInfosSerializable& shopInfos);
+  // Design time: the layout from its key form. Keys that match nothing and entries of
+  // unknown type are dropped (keys logged when asked); false when anything was dropped.
+  bool SetShopInfo(const ShopInfosSerializable& shopInfos, bool reportUnknownKeys = true);
 
  private:
-  ::ShopInfo BuildShopInfo(const ShopInfosSerializable& shopInfos, bool reportUnknownKeys) const;
+  ::ShopInfo BuildShopInfo(const ShopInfosSerializable& shopInfos, bool reportUnknownKeys,
+                           bool* complete = nullptr) const;
   CostValue* FindCost(std::string_view costKey) const;
   ShopItemBase* FindItem(std::string_view contentKey) const;
   void ClearLookUpSets();

@@ -166,11 +166,14 @@ TEST_F(ShopManagerTest, UnsupportedCostKindGivesErrorAtOnce) {
 
 TEST_F(ShopManagerTest, PurchaseIsSavedToDiskAtOnce) {
   SetCoins(300);
-  const int savesBefore = StoredSettingsSaveCount();
   EXPECT_EQ(BuyNow("2", Cost("100")).purchaseResultState, State::OK);
-  EXPECT_GT(StoredSettingsSaveCount(), savesBefore);
-  EXPECT_TRUE(StoredSettingsOnDiskHas("2_is_open", 1));
-  EXPECT_TRUE(StoredSettingsOnDiskHas("coins_count", 200));
+  EXPECT_EQ(SavedInt("2_is_open", 1010), 1);
+  EXPECT_EQ(SavedInt("coins_count", 0), 200);
+  ScriptedRewardedAdverts adverts(ScriptedRewardedAdverts::Outcome::Watched);
+  EXPECT_EQ(BuyNow("5", Cost("200")).purchaseResultState, State::OK);
+  EXPECT_EQ(SavedInt("5_is_open", 1010), 1);
+  Item("10")->Open();
+  EXPECT_EQ(SavedInt("coins_count", 0), 250);
 }
 
 TEST_F(ShopManagerTest, LookUpSets) {
@@ -320,9 +323,11 @@ TEST_F(ShopManagerTest, BadOrHostileRemoteLayoutsKeepWhatTheyCannotUse) {
       {R"({"data":[{"type":7,"costsGroups":[{"itemsKeys":["1"]}]}]})", 2, 2},
       {R"({"data":[{"type":-1},{"type":20.5},{"type":"0"},{"type":99999999999}]})", 2, 2},
       {R"({"data":[{"type":0,"costsGroups":[{"buttonsGroupType":3,"itemsKeys":["1"]},
-           {"buttonsGroupType":1,"itemsKeys":["1"]}]}, {"type":12}]})", 1, 1},
+           {"buttonsGroupType":1,"itemsKeys":["1"]}]}, {"type":12}]})",
+       1, 1},
       {R"({"data":[{"type":0,"costsGroups":[{"itemsKeys":[1,2]},{"itemsKeys":"1"},
-           {"groupKey":5},{"costsKeys":[null]},{"itemsKeys":["2"]}]}]})", 1, 1},
+           {"groupKey":5},{"costsKeys":[null]},{"itemsKeys":["2"]}]}]})",
+       1, 1},
       {R"({"data":[null, 5, "x", {"type":0,"costsGroups":{"a":1}}, {"type":1}]})", 1, 0},
   };
   for (const Case& c : cases) {
@@ -338,10 +343,21 @@ TEST_F(ShopManagerTest, BadOrHostileRemoteLayoutsKeepWhatTheyCannotUse) {
     manager->ApplyRemotes(static_cast<const ShopInfosSerializable*>(nullptr));
   }
   EXPECT_EQ(manager->ShopInfo().data.size(), 1u);
+  // Deep nesting does not crash the reader; the malformed group inside it is dropped.
+  const std::string deep = R"({"data":[{"type":0,"costsGroups":)" + std::string(20000, '[') +
+                           std::string(20000, ']') + "}]}";
+  auto nested = Layout(deep);
+  ASSERT_NE(nested, nullptr);
+  manager->ApplyRemotes(nested.get());
+  EXPECT_EQ(manager->ShopInfo().data.size(), 1u);
+  EXPECT_EQ(manager->ShopInfo().data[0].type, ItemType::Knife);
+  EXPECT_TRUE(manager->ShopInfo().data[0].costsGroups.empty());
 }
 
 TEST_F(ShopManagerTest, RemotePricesOverwriteCoinsValuesWithinReason) {
-  auto price = [&](const char* key) { return static_cast<CoinsCostValue*>(Cost(key))->CoinsValue(); };
+  auto price = [&](const char* key) {
+    return static_cast<CoinsCostValue*>(Cost(key))->CoinsValue();
+  };
   CostsInfosSerializable remote;
   remote.data = {
       {"100", R"({"costKey":"100","serializedData":"{\"coinsValue\":80}"})"},
@@ -372,15 +388,17 @@ TEST_F(ShopManagerTest, RemotePricesOverwriteCoinsValuesWithinReason) {
 TEST_F(ShopManagerTest, SerializedStringsRoundTripThroughTheRemoteForms) {
   manager->SerializeShopInfo();
   manager->SerializeCostValues();
-  EXPECT_EQ(manager->CostValuesSerializedString(),
-            R"({"data":[{"costId":"100","serializedData":"{\"costKey\":\"100\",\"serializedData\":\"{\\\"coinsValue\\\":100}\"}"},)"
-            R"({"costId":"101","serializedData":"{\"costKey\":\"101\",\"serializedData\":\"{\\\"coinsValue\\\":250}\"}"},)"
-            R"({"costId":"200","serializedData":"{\"costKey\":\"200\",\"serializedData\":\"\"}"}]})");
-  EXPECT_EQ(manager->ShopInfoSerializedString(),
-            R"({"data":[{"type":0,"costsGroups":[)"
-            R"({"groupKey":"Steel","buttonsGroupType":0,"costsKeys":["100"],"itemsKeys":["1","2","3"]},)"
-            R"({"groupKey":"Gold","buttonsGroupType":1,"costsKeys":["101","200"],"itemsKeys":["4","5"]}]},)"
-            R"({"type":20,"costsGroups":[{"groupKey":"Coins","buttonsGroupType":1,"costsKeys":["200"],"itemsKeys":["10"]}]}]})");
+  EXPECT_EQ(
+      manager->CostValuesSerializedString(),
+      R"({"data":[{"costId":"100","serializedData":"{\"costKey\":\"100\",\"serializedData\":\"{\\\"coinsValue\\\":100}\"}"},)"
+      R"({"costId":"101","serializedData":"{\"costKey\":\"101\",\"serializedData\":\"{\\\"coinsValue\\\":250}\"}"},)"
+      R"({"costId":"200","serializedData":"{\"costKey\":\"200\",\"serializedData\":\"\"}"}]})");
+  EXPECT_EQ(
+      manager->ShopInfoSerializedString(),
+      R"({"data":[{"type":0,"costsGroups":[)"
+      R"({"groupKey":"Steel","buttonsGroupType":0,"costsKeys":["100"],"itemsKeys":["1","2","3"]},)"
+      R"({"groupKey":"Gold","buttonsGroupType":1,"costsKeys":["101","200"],"itemsKeys":["4","5"]}]},)"
+      R"({"type":20,"costsGroups":[{"groupKey":"Coins","buttonsGroupType":1,"costsKeys":["200"],"itemsKeys":["10"]}]}]})");
   auto copy = MakeShopManager(manager->WriteJson().dump());
   copy->DeserializeShopInfo();
   copy->DeserializeCostValues();

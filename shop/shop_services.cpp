@@ -2,6 +2,7 @@
 
 #include "foundation/storage/stored_settings.h"
 #include "platform/events/test_reset.h"
+#include "publisher_kit/novari_manager.h"
 
 namespace {
 
@@ -22,17 +23,27 @@ class SilentCoinsPresenter final : public ICoinsPresenter {
   void CollectCoins(int, int) override {}
 };
 
-class NoRewardedAdverts final : public IRewardedAdverts {
+// The kit wrapper. Without one (no scene to create it in) no advert is available, and a
+// show reports "not watched" at once so no purchase is left waiting.
+class KitRewardedAdverts final : public IRewardedAdverts {
  public:
-  bool IsRewardedAvailable(const std::string&) override { return false; }
-  void ShowRewarded(const std::string&, std::function<void(bool)> onClose) override {
-    if (onClose) onClose(false);
+  bool IsRewardedAvailable(const std::string& place) override {
+    NovariManager* kit = NovariManager::Instance();
+    return kit != nullptr && kit->IsRewardedAvailable(place);
+  }
+  void ShowRewarded(const std::string& place, std::function<void(bool)> onClose) override {
+    NovariManager* kit = NovariManager::Instance();
+    if (kit == nullptr) {
+      if (onClose) onClose(false);
+      return;
+    }
+    kit->ShowRewarded(place, std::move(onClose));
   }
 };
 
 StoredCoinsBalance gStoredBalance;
 SilentCoinsPresenter gSilentPresenter;
-NoRewardedAdverts gNoAdverts;
+KitRewardedAdverts gKitAdverts;
 
 ICoinsBalance* gBalance = nullptr;
 ICoinsPresenter* gPresenter = nullptr;
@@ -53,7 +64,7 @@ ICoinsBalance& ShopServices::CoinsBalance() { return gBalance ? *gBalance : gSto
 ICoinsPresenter& ShopServices::CoinsPresenter() {
   return gPresenter ? *gPresenter : gSilentPresenter;
 }
-IRewardedAdverts& ShopServices::RewardedAdverts() { return gAdverts ? *gAdverts : gNoAdverts; }
+IRewardedAdverts& ShopServices::RewardedAdverts() { return gAdverts ? *gAdverts : gKitAdverts; }
 
 void ShopServices::SetCoinsBalance(ICoinsBalance* balance) { gBalance = balance; }
 void ShopServices::ClearCoinsBalance(ICoinsBalance* balance) {

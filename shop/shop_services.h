@@ -4,7 +4,7 @@
 // screen manager the coins counter and fly-in effect, the kit wrapper the
 // rewarded adverts) and clear it when removed; Clear... only clears the service
 // it is given. While none is registered the shop falls back to: the stored
-// "coins_count" setting, no animation, and no rewarded advert available.
+// "coins_count" setting, no animation, and the kit wrapper NovariManager.
 #pragma once
 
 #include <functional>

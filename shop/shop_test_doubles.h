@@ -25,7 +25,9 @@ class RecordingCoinsPresenter final : public ICoinsPresenter {
   RecordingCoinsPresenter() { ShopServices::SetCoinsPresenter(this); }
   ~RecordingCoinsPresenter() override { ShopServices::ClearCoinsPresenter(this); }
 
-  void CountCoins(int from, int to, float duration) override { counts.push_back({from, to, duration}); }
+  void CountCoins(int from, int to, float duration) override {
+    counts.push_back({from, to, duration});
+  }
   void CollectCoins(int count, int value) override { collects.push_back({count, value}); }
 
   std::vector<Count> counts;

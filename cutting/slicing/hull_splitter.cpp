@@ -272,7 +272,9 @@ void HullSplitter::SplitTriangle(const HalfLists& top, const HalfLists& bottom, 
     bottom.uvs->push_back(u1);
   }
 
-  if (collect && !SamePoint(cwPoint, ccwPoint)) {
+  // Only exactly coincident points make no edge: dropping short edges too would leave the cap
+  // rim off the side's rim, and later cuts of the piece would then find edges that never meet.
+  if (collect && !(cwPoint == ccwPoint)) {
     std::vector<Vector3>& edges = _work.cutEdges;
     edges.push_back(topOnA ? cwPoint : ccwPoint);
     edges.push_back(topOnA ? ccwPoint : cwPoint);
@@ -301,12 +303,16 @@ void HullSplitter::BuildLoops(std::vector<Vector3>& loopPoints, std::vector<int>
   std::vector<std::uint8_t>& used = _work.used;
   used.assign(static_cast<std::size_t>(edgeCount), 0);
 
-  // The unused edge starting exactly at p, else the nearest within the equality tolerance.
-  const auto successor = [&](const Vector3& p) {
+  // The unused edge starting exactly at p.
+  const auto exactSuccessor = [&](const Vector3& p) {
     for (std::uint32_t slot = HashPoint(p) & mask; table[slot] >= 0; slot = (slot + 1) & mask) {
       const int e = table[slot];
       if (!used[e] && start(e) == p) return e;
     }
+    return -1;
+  };
+  // The unused edge starting nearest to p within the equality tolerance.
+  const auto nearSuccessor = [&](const Vector3& p) {
     int best = -1;
     float bestDistance = 1e-10f;
     for (int e = 0; e < edgeCount; ++e) {
@@ -329,15 +335,19 @@ void HullSplitter::BuildLoops(std::vector<Vector3>& loopPoints, std::vector<int>
     int current = first;
     int length = 1;
     while (true) {
+      // Exact meetings first, so a short edge next to the start is not skipped by closing
+      // early; then the tolerance.
       const Vector3& tail = end(current);
-      if (length >= 2 && SamePoint(tail, start(first))) {
+      const bool closesExactly = length >= 2 && tail == start(first);
+      int next = closesExactly ? -1 : exactSuccessor(tail);
+      if (closesExactly || (next < 0 && length >= 2 && SamePoint(tail, start(first)))) {
         for (int j = 0; j < length; ++j) {
           loopEdges.push_back(f + j);
           loopEdges.push_back(j + 1 < length ? f + j + 1 : f);
         }
         break;
       }
-      const int next = successor(tail);
+      if (next < 0) next = nearSuccessor(tail);
       if (next < 0) {
         leftOut += length;
         loopPoints.resize(static_cast<std::size_t>(f));

@@ -108,8 +108,9 @@ inline MeshData Cube24(float half = 0.5f) {
   return m;
 }
 
-// Closed prism of a counter-clockwise outline in the xz plane (seen from +y), from y = 0 to
-// `height`. The caps are fans about `center`, which must see the whole outline.
+// Closed prism of an outline in the xz plane, from y = 0 to `height`. The outline runs
+// clockwise when drawn with x to the right and z up. The caps are fans about `center`, which
+// must see the whole outline.
 inline MeshData Prism(const std::vector<Vector2>& outline, const Vector2& center, float height) {
   MeshData m;
   const int count = static_cast<int>(outline.size());
@@ -123,7 +124,6 @@ inline MeshData Prism(const std::vector<Vector2>& outline, const Vector2& center
     }
     for (int k = 0; k < count; ++k) {
       const int a = base + 1 + k, b = base + 1 + (k + 1) % count;
-      // Seen from +y the outline runs counter-clockwise: the top needs (c, b, a) for +y.
       if (cap == 0) {
         detail::AddTriangle(m, base, a, b);
       } else {
@@ -133,7 +133,7 @@ inline MeshData Prism(const std::vector<Vector2>& outline, const Vector2& center
   }
   for (int k = 0; k < count; ++k) {
     const Vector2 p = outline[k], q = outline[(k + 1) % count];
-    const Vector3 n = detail::Normalized(Vector3(q.y - p.y, 0.0f, -(q.x - p.x)));
+    const Vector3 n = detail::Normalized(Vector3(p.y - q.y, 0.0f, q.x - p.x));
     const int base = static_cast<int>(m.vertices.size());
     const Vector4 t(q.x - p.x, 0.0f, q.y - p.y, 1.0f);
     detail::AddVertex(m, Vector3(p.x, 0, p.y), n, t, Vector2(0, 0));
@@ -142,6 +142,9 @@ inline MeshData Prism(const std::vector<Vector2>& outline, const Vector2& center
     detail::AddVertex(m, Vector3(p.x, height, p.y), n, t, Vector2(0, 1));
     AddQuad(m, base, base + 3, base + 2, base + 1);
   }
+  for (std::size_t k = 0; k < m.triangles.size(); k += 3) {
+    std::swap(m.triangles[k + 1], m.triangles[k + 2]);
+  }
   return m;
 }
 
@@ -149,7 +152,7 @@ inline std::vector<Vector2> LOutline() {
   return {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}};
 }
 
-// Star of `tips` points, radii `outer` and `inner`, counter-clockwise seen from +y.
+// Star of `tips` points, radii `outer` and `inner`, clockwise as Prism wants it.
 inline std::vector<Vector2> StarOutline(int tips, float outer, float inner) {
   std::vector<Vector2> outline;
   const float pi = std::numbers::pi_v<float>;

@@ -1,6 +1,7 @@
 #include "cutting/slicing/triangulator.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "cutting/slicing/ear_clipper.h"
 #include "platform/jobs/job_system.h"
@@ -65,8 +66,21 @@ struct TriangulatorHost {
     IsPointInsideTriangleJob job{a, b, c, pa, pb, pc, t.planeNormal, flags, t.edges, loop,
                                  t.points, {}};
     if (n < Triangulator::overlapJobMinCorners) {
-      for (int k = 0; k < n; ++k) {
-        if (job.Test(k)) return true;
+      // Same answer as testing every index: jump between concave flags, and drop corners
+      // outside the ear's bounds before the exact test.
+      const Vector3 lo = Vector3::Min(Vector3::Min(pa, pb), pc);
+      const Vector3 hi = Vector3::Max(Vector3::Max(pa, pb), pc);
+      const std::uint8_t* const begin = flags.data();
+      const std::uint8_t* const end = begin + std::min<std::size_t>(flags.size(), loop.size());
+      for (const std::uint8_t* at = begin; at < end; ++at) {
+        at = static_cast<const std::uint8_t*>(std::memchr(at, 1, static_cast<std::size_t>(end - at)));
+        if (at == nullptr) break;
+        const int x = loop[at - begin] + 1;
+        const Vector3& q = t.points[t.edges[x]];
+        if (q.x < lo.x || q.y < lo.y || q.z < lo.z || q.x > hi.x || q.y > hi.y || q.z > hi.z) {
+          continue;
+        }
+        if (job.Test(static_cast<int>(at - begin))) return true;
       }
       return false;
     }

@@ -35,5 +35,6 @@ class IPoolable {
 // A pooled scene component that knows its pool.
 class IPoolableComponent : public IPoolable {
  public:
-  virtual void ReturnToPool() = 0;
+  // False when the item has no live pool to go back to.
+  virtual bool ReturnToPool() = 0;
 };

@@ -48,8 +48,7 @@ class SingletonRegistry {
 
   static void InternalDestroy() {
     if (globalInstanceCount <= 0) {
-      platform::LogWarning("More than one destroy of SingletonComponent ",
-                           platform::TypeName<T>());
+      platform::LogWarning("More than one destroy of SingletonComponent ", platform::TypeName<T>());
       return;
     }
     --globalInstanceCount;

@@ -55,8 +55,7 @@ int64_t DateTime::ToBinary() const {
   if (kind == DateTimeKind::Local) {
     int64_t utc = ticks - LocalOffsetTicksAtUtc(ticks);
     if (utc < 0) utc += TICKS_CEILING;
-    return static_cast<int64_t>(static_cast<uint64_t>(utc) |
-                                (uint64_t{2} << KIND_SHIFT));
+    return static_cast<int64_t>(static_cast<uint64_t>(utc) | (uint64_t{2} << KIND_SHIFT));
   }
   return static_cast<int64_t>(static_cast<uint64_t>(ticks) |
                               (static_cast<uint64_t>(kind) << KIND_SHIFT));

@@ -6,6 +6,7 @@
 // StoredSettings::Save(). Two stored values on one key share the entry, not subscribers.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -27,7 +28,7 @@ class StoredValue {
   void SetValue(V value) {
     if (IsCurrent(value)) return;
     StoreValue(value);
-    _property.SetValue(std::move(value));
+    _property.SetValueAndForceNotify(std::move(value));
   }
   const std::string& CurrentPrefsKey() const { return currentPrefsKey; }
 
@@ -50,7 +51,13 @@ class StoredValue {
 
   // The storage step: writes `value` under the key (not saved to disk).
   virtual void StoreValue(const V& value) = 0;
-  virtual bool IsCurrent(const V& value) const { return _property.Value() == value; }
+  virtual bool IsCurrent(const V& value) const {
+    if constexpr (std::equality_comparable<V>) {
+      return _property.Value() == value;
+    } else {
+      return false;
+    }
+  }
 
   std::string currentPrefsKey;
 

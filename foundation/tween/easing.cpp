@@ -40,32 +40,42 @@ float StepOf(double s) { return s < 0.5 ? 0.0f : 1.0f; }
 float Easing::EaseIn(double s, EasingType type) {
   if (IsPower(type)) return PowerIn(s, PowerOf(type));
   switch (type) {
-    case EasingType::Step: return StepOf(s);
-    case EasingType::Linear: return static_cast<float>(s);
+    case EasingType::Step:
+      return StepOf(s);
+    case EasingType::Linear:
+      return static_cast<float>(s);
     case EasingType::Sine:
       return static_cast<float>(std::sin(s * MathHelper::HalfPi - MathHelper::HalfPi)) + 1.0f;
-    default: Unknown(type);
+    default:
+      Unknown(type);
   }
 }
 
 float Easing::EaseOut(double s, EasingType type) {
   if (IsPower(type)) return PowerOut(s, PowerOf(type));
   switch (type) {
-    case EasingType::Step: return StepOf(s);
-    case EasingType::Linear: return static_cast<float>(s);
-    case EasingType::Sine: return static_cast<float>(std::sin(s * MathHelper::HalfPi));
-    default: Unknown(type);
+    case EasingType::Step:
+      return StepOf(s);
+    case EasingType::Linear:
+      return static_cast<float>(s);
+    case EasingType::Sine:
+      return static_cast<float>(std::sin(s * MathHelper::HalfPi));
+    default:
+      Unknown(type);
   }
 }
 
 float Easing::EaseInOut(double s, EasingType type) {
   if (IsPower(type)) return PowerInOut(s, PowerOf(type));
   switch (type) {
-    case EasingType::Step: return StepOf(s);
-    case EasingType::Linear: return static_cast<float>(s);
+    case EasingType::Step:
+      return StepOf(s);
+    case EasingType::Linear:
+      return static_cast<float>(s);
     case EasingType::Sine:
       return static_cast<float>(std::sin(s * MathHelper::Pi - MathHelper::HalfPi) + 1.0) * 0.5f;
-    default: Unknown(type);
+    default:
+      Unknown(type);
   }
 }
 

@@ -11,7 +11,15 @@
 
 namespace MTweens {
 
-enum class EasingType { Step = 0, Linear = 1, Sine = 2, Quadratic = 3, Cubic = 4, Quartic = 5, Quintic = 6 };
+enum class EasingType {
+  Step = 0,
+  Linear = 1,
+  Sine = 2,
+  Quadratic = 3,
+  Cubic = 4,
+  Quartic = 5,
+  Quintic = 6
+};
 
 // Raised for operations or table entries that do not exist.
 class NotImplementedError : public std::logic_error {

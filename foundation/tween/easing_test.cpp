@@ -45,9 +45,12 @@ const Case kCases[] = {
 
 float Apply(Method method, double s, EasingType type) {
   switch (method) {
-    case Method::In: return Easing::EaseIn(s, type);
-    case Method::Out: return Easing::EaseOut(s, type);
-    case Method::InOut: return Easing::EaseInOut(s, type);
+    case Method::In:
+      return Easing::EaseIn(s, type);
+    case Method::Out:
+      return Easing::EaseOut(s, type);
+    case Method::InOut:
+      return Easing::EaseInOut(s, type);
   }
   return -1.0f;
 }
@@ -55,8 +58,8 @@ float Apply(Method method, double s, EasingType type) {
 TEST(EasingTest, TableOfTypesAndMethods) {
   for (const Case& c : kCases) {
     EXPECT_NEAR(Apply(c.method, c.s, c.type), c.expected, 1e-6f)
-        << "type " << static_cast<int>(c.type) << " method " << static_cast<int>(c.method)
-        << " s " << c.s;
+        << "type " << static_cast<int>(c.type) << " method " << static_cast<int>(c.method) << " s "
+        << c.s;
   }
 }
 

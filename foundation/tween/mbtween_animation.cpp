@@ -4,10 +4,20 @@
 
 #include "platform/scene/game_object.h"
 
+MBTweenAnimation::MBTweenAnimation(const MBTweenAnimation& other)
+    : MBTweenAnimationAbstract(other),
+      rootToDeactivate(other.rootToDeactivate),
+      renderersToDeactivate(other.renderersToDeactivate),
+      animations(other.animations),
+      tweens(other.tweens),
+      looping(other.looping),
+      additionalsToDeactivate(other.additionalsToDeactivate),
+      durationScale(other.durationScale) {}
+
 void MBTweenAnimation::ShowGroups(bool visible) {
   if (platform::GameObject* root = rootToDeactivate.Get()) root->SetActive(visible);
   for (const auto& renderer : renderersToDeactivate) {
-    if (platform::Component* r = renderer.Get()) r->SetEnabled(visible);
+    if (platform::Renderer* r = renderer.Get()) r->SetEnabled(visible);
   }
   for (const auto& extra : additionalsToDeactivate) {
     if (platform::GameObject* o = extra.Get()) o->SetActive(visible);
@@ -156,22 +166,33 @@ void MBTweenAnimation::Tick() {
   _isAnimationRunning = false;
   currentState = AnimationState::None;
   // With nothing to play both end checks hold; the run's own direction decides.
-  const bool backAtBegin =
-      direction == AnimationState::AnimationRunningToEndState ? !IsInEndState() && IsInBeginState()
-                                                              : IsInBeginState();
+  const bool backAtBegin = direction == AnimationState::AnimationRunningToEndState
+                               ? !IsInEndState() && IsInBeginState()
+                               : IsInBeginState();
   if (backAtBegin) {
     OnBeginStateSet.Raise();
     switch (looping) {
-      case LoopType::PingPong: SetEndState(0.0f); break;
-      case LoopType::Loop: SetBeginState(0.0f); break;
-      default: ShowGroups(false); break;
+      case LoopType::PingPong:
+        SetEndState(0.0f);
+        break;
+      case LoopType::Loop:
+        SetBeginState(0.0f);
+        break;
+      default:
+        ShowGroups(false);
+        break;
     }
   } else if (IsInEndState()) {
     OnEndStateSet.Raise();
     switch (looping) {
-      case LoopType::PingPong: SetBeginState(0.0f); break;
-      case LoopType::Loop: SetEndState(0.0f); break;
-      default: break;
+      case LoopType::PingPong:
+        SetBeginState(0.0f);
+        break;
+      case LoopType::Loop:
+        SetEndState(0.0f);
+        break;
+      default:
+        break;
     }
   }
 }

@@ -12,6 +12,7 @@
 
 #include "foundation/tween/mbtween_base.h"
 #include "platform/events/event.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 
@@ -37,7 +38,11 @@ class MBTweenAnimation : public MBTweenAnimationAbstract {
   PLATFORM_COMPONENT(MBTweenAnimation)
 
  public:
-  enum class AnimationState { None = 0, AnimationRunningToBeginState = 1, AnimationRunningToEndState = 2 };
+  enum class AnimationState {
+    None = 0,
+    AnimationRunningToBeginState = 1,
+    AnimationRunningToEndState = 2
+  };
 
   struct AnimationEntry {
     platform::Handle<MBTweenAnimation> animation;
@@ -51,14 +56,17 @@ class MBTweenAnimation : public MBTweenAnimationAbstract {
   };
 
   platform::Handle<platform::GameObject> rootToDeactivate;
-  // Renderer components switched on and off with the animation.
-  std::vector<platform::Handle<platform::Component>> renderersToDeactivate;
+  std::vector<platform::Handle<platform::Renderer>> renderersToDeactivate;
   std::vector<AnimationEntry> animations;
   std::vector<TweenEntry> tweens;
   LoopType looping = LoopType::None;
   platform::Event<> OnEndStateSet;
   platform::Event<> OnBeginStateSet;
   std::vector<platform::Handle<platform::GameObject>> additionalsToDeactivate;
+
+  MBTweenAnimation() = default;
+  // A copy (a clone) takes the design data only and starts idle.
+  MBTweenAnimation(const MBTweenAnimation& other);
 
   platform::Event<>& OnEndStateSetEvent() override { return OnEndStateSet; }
   platform::Event<>& OnBeginStateSetEvent() override { return OnBeginStateSet; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tween/mbtween_transform.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/scene/engine_fixture.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
@@ -12,18 +13,13 @@ namespace {
 using platform::GameObject;
 using platform::Vector3;
 
-// A component standing in for a renderer: only its enabled flag matters here.
-class FakeRenderer : public platform::Component {
-  PLATFORM_COMPONENT(FakeRenderer)
-};
-
 class MBTweenAnimationTest : public platform::EngineFixture {
  protected:
   MBTweenAnimationTest() {
     holder = GameObject::Create("screen");
     root = GameObject::Create("root", &holder->GetTransform());
     extra = GameObject::Create("extra");
-    renderer = extra->AddComponent<FakeRenderer>();
+    renderer = extra->AddComponent<platform::MeshRenderer>();
     early = AddTween("early", 0.0f);
     late = AddTween("late", 0.3f);
     animation = holder->AddComponent<MBTweenAnimation>();
@@ -49,14 +45,12 @@ class MBTweenAnimationTest : public platform::EngineFixture {
     return tween;
   }
 
-  static float X(const MBTweenPosition* tween) {
-    return tween->GetTransform().LocalPosition().x;
-  }
+  static float X(const MBTweenPosition* tween) { return tween->GetTransform().LocalPosition().x; }
 
   GameObject* holder = nullptr;
   GameObject* root = nullptr;
   GameObject* extra = nullptr;
-  FakeRenderer* renderer = nullptr;
+  platform::MeshRenderer* renderer = nullptr;
   MBTweenPosition* early = nullptr;
   MBTweenPosition* late = nullptr;
   MBTweenAnimation* animation = nullptr;

@@ -5,6 +5,19 @@
 
 #include "platform/time/time.h"
 
+MBTweenBase::MBTweenBase(const MBTweenBase& other)
+    : platform::Component(other),
+      duration(other.duration),
+      durationScale(other.durationScale),
+      delay(other.delay),
+      easingMethod(other.easingMethod),
+      easingType(other.easingType),
+      curve(other.curve),
+      looping(other.looping),
+      beginStateCurve(other.beginStateCurve),
+      endStateCurve(other.endStateCurve),
+      ignoreTimeScale(other.ignoreTimeScale) {}
+
 bool MBTweenBase::IsInBeginState() const {
   if (Enabled() || timeStepMultiplier > 0.0f) return false;
   return RunRatio() <= std::numeric_limits<float>::denorm_min();
@@ -105,11 +118,16 @@ float MBTweenBase::GetDeltaTime() const {
 float MBTweenBase::GetTweenFactor(float r) const {
   switch (easingMethod) {
     case EasingMethod::Curve:
-    case EasingMethod::DoubleCurve: return currentCurve ? currentCurve->Evaluate(r) : r;
-    case EasingMethod::EaseIn: return Vennor::Easing::EaseIn(r, easingType);
-    case EasingMethod::EaseOut: return Vennor::Easing::EaseOut(r, easingType);
-    case EasingMethod::EaseInOut: return Vennor::Easing::EaseInOut(r, easingType);
-    default: return r;
+    case EasingMethod::DoubleCurve:
+      return currentCurve ? currentCurve->Evaluate(r) : r;
+    case EasingMethod::EaseIn:
+      return Vennor::Easing::EaseIn(r, easingType);
+    case EasingMethod::EaseOut:
+      return Vennor::Easing::EaseOut(r, easingType);
+    case EasingMethod::EaseInOut:
+      return Vennor::Easing::EaseInOut(r, easingType);
+    default:
+      return r;
   }
 }
 

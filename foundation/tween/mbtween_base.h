@@ -18,7 +18,14 @@
 enum class LoopType { None = 0, Loop = 1, PingPong = 2 };
 
 // DoubleCurve: separate curves toward the begin and toward the end state.
-enum class EasingMethod { None = 0, Curve = 1, EaseIn = 2, EaseOut = 3, EaseInOut = 4, DoubleCurve = 5 };
+enum class EasingMethod {
+  None = 0,
+  Curve = 1,
+  EaseIn = 2,
+  EaseOut = 3,
+  EaseInOut = 4,
+  DoubleCurve = 5
+};
 
 class MBTweenBase : public platform::Component {
  public:
@@ -67,7 +74,8 @@ class MBTweenBase : public platform::Component {
 
  protected:
   MBTweenBase() = default;
-  MBTweenBase(const MBTweenBase&) = default;
+  // A copy (a clone) takes the design data only: no completion action, no run under way.
+  MBTweenBase(const MBTweenBase& other);
 
   // Called at the start of every run and every snap.
   virtual void RefreshValues() {}

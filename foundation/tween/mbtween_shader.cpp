@@ -4,10 +4,12 @@
 
 void MBTweenShaderColor::UpdateTweenWithFactor(float factor) {
   const platform::Color color = platform::Color::Lerp(startColor, endColor, factor);
-  ForEachRenderer([&](MTweens::IShaderPropertyTarget& r) { r.SetColor(propertyName, color); });
+  ForEachBlock(
+      [&](platform::MaterialPropertyBlock& block) { block.SetColor(propertyName, color); });
 }
 
 void MBTweenShaderFloat::UpdateTweenWithFactor(float factor) {
   const float value = platform::Mathf::Lerp(startParam, endParam, factor);
-  ForEachRenderer([&](MTweens::IShaderPropertyTarget& r) { r.SetFloat(propertyName, value); });
+  ForEachBlock(
+      [&](platform::MaterialPropertyBlock& block) { block.SetFloat(propertyName, value); });
 }

@@ -6,26 +6,36 @@
 #include <vector>
 
 #include "foundation/tween/mbtween_base.h"
-#include "foundation/tween/tween_targets.h"
 #include "platform/math/color.h"
+#include "platform/render/material_property_block.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/handle.h"
 
 class MBTweenShader : public MBTweenBase {
  public:
-  std::vector<platform::Handle<platform::Component>> renderers;  // IShaderPropertyTargets
+  std::vector<platform::Handle<platform::Renderer>> renderers;
   std::string propertyName;
 
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(renderers); }
 
  protected:
   MBTweenShader() = default;
-  MBTweenShader(const MBTweenShader&) = default;
+  MBTweenShader(const MBTweenShader& other)
+      : MBTweenBase(other), renderers(other.renderers), propertyName(other.propertyName) {}
+  // Reads each renderer's block, lets `set` change it and writes it back.
   template <class F>
-  void ForEachRenderer(F&& apply) {
+  void ForEachBlock(F&& set) {
     for (const auto& handle : renderers) {
-      if (auto* r = dynamic_cast<MTweens::IShaderPropertyTarget*>(handle.Get())) apply(*r);
+      platform::Renderer* renderer = handle.Get();
+      if (renderer == nullptr) continue;
+      renderer->GetPropertyBlock(_block);
+      set(_block);
+      renderer->SetPropertyBlock(_block);
     }
   }
+
+ private:
+  platform::MaterialPropertyBlock _block;
 };
 
 class MBTweenShaderColor : public MBTweenShader {

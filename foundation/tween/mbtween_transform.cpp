@@ -80,8 +80,7 @@ void MBTweenPositionTransform::UpdateTweenWithFactor(float factor) {
 
 MBTweenPositionTransform* MBTweenPositionTransform::Move(platform::GameObject& object,
                                                          platform::Transform& from,
-                                                         platform::Transform& to,
-                                                         float duration) {
+                                                         platform::Transform& to, float duration) {
   auto* tween = detail::GetOrAddTween<MBTweenPositionTransform>(object);
   tween->target = &object.GetTransform();
   tween->startTransform = &from;

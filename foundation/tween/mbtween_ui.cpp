@@ -4,6 +4,7 @@
 
 #include "foundation/tween/mbtween_transform.h"
 #include "platform/math/mathf.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
 
 namespace {
@@ -41,27 +42,21 @@ void MBTweenColor::FindHolders() {
   if (holder == nullptr) holder = &GetGameObject();
   if (!uiGraphicElement) uiGraphicElement = detail::FindImplementer<MTweens::IColorTarget>(*holder);
   if (materials.empty()) {
-    for (std::size_t i = 0; i < holder->ComponentCount(); ++i) {
-      platform::Component* c = holder->ComponentAt(i);
-      if (c && !c->IsDestroyed() && dynamic_cast<MTweens::IShaderPropertyTarget*>(c)) {
-        materials.emplace_back(c);
-      }
+    if (const auto* renderer = holder->GetComponent<platform::Renderer>()) {
+      materials = renderer->SharedMaterials();
     }
   }
 }
 
 void MBTweenColor::RemapReferences(const platform::CloneMap& map) {
   map.RemapInPlace(target);
-  map.RemapInPlace(materials);
   map.RemapInPlace(uiGraphicElement);
 }
 
 platform::Color MBTweenColor::Color() const {
   if (const auto* graphic = As<MTweens::IColorTarget>(uiGraphicElement)) return graphic->GetColor();
-  for (const auto& handle : materials) {
-    if (const auto* material = As<MTweens::IShaderPropertyTarget>(handle)) {
-      return material->GetColor(COLOR_PROPERTY);
-    }
+  for (const auto& material : materials) {
+    if (material) return material->GetColor(COLOR_PROPERTY);
   }
   return startColor;
 }
@@ -69,27 +64,24 @@ platform::Color MBTweenColor::Color() const {
 void MBTweenColor::UpdateTweenWithFactor(float factor) {
   const platform::Color color = platform::Color::Lerp(startColor, endColor, factor);
   if (auto* graphic = As<MTweens::IColorTarget>(uiGraphicElement)) graphic->SetColor(color);
-  for (const auto& handle : materials) {
-    if (auto* material = As<MTweens::IShaderPropertyTarget>(handle)) {
-      material->SetColor(COLOR_PROPERTY, color);
-    }
+  for (const auto& material : materials) {
+    if (material) material->SetColor(COLOR_PROPERTY, color);
   }
 }
 
 void MBTweenFOV::OnCreate() {
   MBTweenBase::OnCreate();
-  DefaultToOwn<MTweens::IFieldOfViewTarget>(target, *this);
+  if (!target) target = GetComponent<platform::Camera>();
 }
 
 void MBTweenFOV::UpdateTweenWithFactor(float factor) {
-  if (auto* camera = As<MTweens::IFieldOfViewTarget>(target)) {
+  if (platform::Camera* camera = target.Get()) {
     camera->SetFieldOfView(platform::Mathf::Lerp(startFOV, endFOV, factor));
   }
 }
 
-MBTweenFOV* MBTweenFOV::ChangeFOVTo(platform::Component& camera, float fov, float duration) {
-  auto* view = dynamic_cast<MTweens::IFieldOfViewTarget*>(&camera);
-  const float from = view ? view->FieldOfView() : fov;
+MBTweenFOV* MBTweenFOV::ChangeFOVTo(platform::Camera& camera, float fov, float duration) {
+  const float from = camera.FieldOfView();
   auto* tween = detail::GetOrAddTween<MBTweenFOV>(camera.GetGameObject());
   tween->target = &camera;
   tween->startFOV = from;
@@ -127,7 +119,8 @@ void MBTweenUIPosition::OnCreate() {
 
 void MBTweenUIPosition::UpdateTweenWithFactor(float factor) {
   if (auto* rect = As<MTweens::IRectTarget>(target)) {
-    const platform::Vector3 p = platform::Vector3::LerpUnclamped(startPosition, endPosition, factor);
+    const platform::Vector3 p =
+        platform::Vector3::LerpUnclamped(startPosition, endPosition, factor);
     rect->SetAnchoredPosition(platform::Vector2(p.x, p.y));
   }
 }
@@ -155,7 +148,8 @@ void MBTweenSpriteAnimation::UpdateTweenWithFactor(float factor) {
   const int count = static_cast<int>(sprites.size());
   const float scaled = std::floor(factor * static_cast<float>(count));
   // An overshooting curve may step outside the list: below it clamps to the first frame.
-  int index = std::isfinite(scaled) && scaled > 0.0f ? static_cast<int>(std::fmin(scaled, 1e9f)) : 0;
+  int index =
+      std::isfinite(scaled) && scaled > 0.0f ? static_cast<int>(std::fmin(scaled, 1e9f)) : 0;
   if (index >= count) index = 0;
   currentSpriteIndex = index;
   image->SetSprite(sprites[static_cast<std::size_t>(index)]);

@@ -1,11 +1,12 @@
 // Older-family tweens of UI and view values: a UI group's alpha, colours of a graphic and of
 // materials, a camera's field of view, a UI rectangle's position and size, and sprite frames.
 //
-// Targets are components implementing the interfaces of tween_targets.h. Alpha, rectangle
+// UI targets are components implementing the interfaces of tween_targets.h. Alpha, rectangle
 // position and UI position are open (curves may overshoot); colours, field of view and size
 // clamp the factor to [0, 1].
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/scene/handle.h"
 
 class MBTweenCanvasGroup : public MBTweenBase {
@@ -39,10 +42,11 @@ class MBTweenColor : public MBTweenBase {
 
   platform::Color startColor;
   platform::Color endColor;
-  // The object whose graphic and materials are coloured; the own object when absent.
+  // The object whose graphic and renderer are coloured; the own object when absent.
   platform::Handle<platform::GameObject> target;
-  std::vector<platform::Handle<platform::Component>> materials;  // IShaderPropertyTargets
-  platform::Handle<platform::Component> uiGraphicElement;        // an IColorTarget
+  // The renderer's shared materials, found at creation; their "_Color" is written.
+  std::vector<std::shared_ptr<platform::Material>> materials;
+  platform::Handle<platform::Component> uiGraphicElement;  // an IColorTarget
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override;
@@ -62,11 +66,11 @@ class MBTweenFOV : public MBTweenBase {
  public:
   float startFOV = 60.0f;
   float endFOV = 60.0f;
-  platform::Handle<platform::Component> target;  // an IFieldOfViewTarget; own camera by default
+  platform::Handle<platform::Camera> target;  // own camera by default
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
-  static MBTweenFOV* ChangeFOVTo(platform::Component& camera, float fov, float duration);
+  static MBTweenFOV* ChangeFOVTo(platform::Camera& camera, float fov, float duration);
 
  protected:
   void UpdateTweenWithFactor(float factor) override;

@@ -28,6 +28,19 @@ void TweenEvent::Execute(int loopCount) {
   if (!OnExecute.Empty()) OnExecute.Raise(name);
 }
 
+MTween::MTween(const MTween& other)
+    : platform::Component(other),
+      IMTween(other),
+      tweenEvents(other.tweenEvents),
+      easingMethod(other.easingMethod),
+      easingType(other.easingType),
+      currentCurve(other.currentCurve),
+      loopType(other.loopType),
+      duration(other.duration),
+      ignoreTimeScale(other.ignoreTimeScale),
+      playOnAwake(other.playOnAwake),
+      currentEditorTime(other.currentEditorTime) {}
+
 float MTween::DeltaTime() const {
   return ignoreTimeScale ? platform::Time::UnscaledDeltaTime() : platform::Time::DeltaTime();
 }
@@ -55,9 +68,8 @@ void MTween::OnRemove() {
 void MTween::Play(float direction) {
   _updateDisposable.Dispose();
   SetTime(_globalTime + direction * DeltaTime());
-  _updateDisposable = platform::Timers::EveryFrame(this, [this, direction] {
-    SetTime(_globalTime + direction * DeltaTime());
-  });
+  _updateDisposable = platform::Timers::EveryFrame(
+      this, [this, direction] { SetTime(_globalTime + direction * DeltaTime()); });
 }
 
 void MTween::PlayForward() { Play(1.0f); }
@@ -148,10 +160,9 @@ void MTween::FireEvents(float prev, float cur) {
   const size_t count = tweenEvents.size();
   for (size_t i = 0; i < count && i < tweenEvents.size(); ++i) {
     TweenEvent& e = tweenEvents[i];
-    const bool fires = forward ? HasFlag(e.executeFlag, ExecuteFlag::Forward) && prev <= e.time &&
-                                     e.time <= cur
-                               : HasFlag(e.executeFlag, ExecuteFlag::Backward) && cur <= e.time &&
-                                     e.time <= prev;
+    const bool fires =
+        forward ? HasFlag(e.executeFlag, ExecuteFlag::Forward) && prev <= e.time && e.time <= cur
+                : HasFlag(e.executeFlag, ExecuteFlag::Backward) && cur <= e.time && e.time <= prev;
     if (fires) e.Execute(1);
   }
 }
@@ -164,9 +175,15 @@ void MTween::SetTimeInternal(float time) {
     return;
   }
   switch (loopType) {
-    case LoopType::Loop: LoopUpdate(); break;
-    case LoopType::PingPong: PingPongUpdate(); break;
-    default: DefaultUpdate(); break;
+    case LoopType::Loop:
+      LoopUpdate();
+      break;
+    case LoopType::PingPong:
+      PingPongUpdate();
+      break;
+    default:
+      DefaultUpdate();
+      break;
   }
 }
 
@@ -214,10 +231,14 @@ float MTween::GetTweenFactor(float relativeTime) const {
     case EasingMethod::Curve:
       return currentCurve ? currentCurve->Evaluate(std::clamp(relativeTime, 0.0f, 1.0f))
                           : relativeTime;
-    case EasingMethod::EaseIn: return Easing::EaseIn(relativeTime, easingType);
-    case EasingMethod::EaseOut: return Easing::EaseOut(relativeTime, easingType);
-    case EasingMethod::EaseInOut: return Easing::EaseInOut(relativeTime, easingType);
-    default: return relativeTime;
+    case EasingMethod::EaseIn:
+      return Easing::EaseIn(relativeTime, easingType);
+    case EasingMethod::EaseOut:
+      return Easing::EaseOut(relativeTime, easingType);
+    case EasingMethod::EaseInOut:
+      return Easing::EaseInOut(relativeTime, easingType);
+    default:
+      return relativeTime;
   }
 }
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/tween/easing_curve.h"
 #include "foundation/tween/imtween.h"
 #include "foundation/tween/tween_event.h"
-#include "foundation/tween/easing_curve.h"
-#include "platform/scene/component.h"
 #include "platform/events/subscription.h"
+#include "platform/scene/component.h"
 
 namespace MTweens {
 
@@ -47,11 +47,16 @@ class MTween : public platform::Component, public IMTween {
 
   EasingMethod GetEasingMethod() const { return easingMethod; }
   EasingType GetEasingType() const { return easingType; }
+  const std::optional<EasingCurve>& CurrentCurve() const { return currentCurve; }
   LoopType GetLoopType() const { return loopType; }
   std::vector<TweenEvent>& TweenEvents() { return tweenEvents; }
   int CurrentLoop() const { return _currentLoop; }
   float GlobalTime() const { return _globalTime; }
   float DeltaTime() const;
+
+  MTween() = default;
+  // A copy (a clone) takes the design data only and starts idle.
+  MTween(const MTween& other);
 
   void Initialize();
   void Stop();

@@ -7,6 +7,17 @@
 
 namespace MTweens {
 
+MTweenAnimation::MTweenAnimation(const MTweenAnimation& other)
+    : platform::Component(other),
+      IMTween(other),
+      tweensInfos(other.tweensInfos),
+      duration(other.duration),
+      timeScale(other.timeScale),
+      ignoreTimeScale(other.ignoreTimeScale),
+      playOnAwake(other.playOnAwake),
+      useInfinityTime(other.useInfinityTime),
+      currentEditorTime(other.currentEditorTime) {}
+
 float MTweenAnimation::DeltaTime() const {
   return ignoreTimeScale ? platform::Time::UnscaledDeltaTime() : platform::Time::DeltaTime();
 }
@@ -29,9 +40,8 @@ void MTweenAnimation::RemapReferences(const platform::CloneMap& map) {
 void MTweenAnimation::Play(float direction) {
   _tweenState = direction > 0.0f ? MTweenState::PlayedForward : MTweenState::PlayedBackward;
   _updateDisposable.Dispose();
-  _updateDisposable = platform::Timers::EveryFrame(this, [this, direction] {
-    SetTime(_globalTime + direction * DeltaTime() * timeScale);
-  });
+  _updateDisposable = platform::Timers::EveryFrame(
+      this, [this, direction] { SetTime(_globalTime + direction * DeltaTime() * timeScale); });
 }
 
 void MTweenAnimation::PlayForward() { Play(1.0f); }

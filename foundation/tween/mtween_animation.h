@@ -49,6 +49,10 @@ class MTweenAnimation : public platform::Component, public IMTween {
   void SetBeginState() override;
   void SetEndState() override;
 
+  MTweenAnimation() = default;
+  // A copy (a clone) takes the design data only and starts fresh.
+  MTweenAnimation(const MTweenAnimation& other);
+
   float TimeScale() const { return timeScale; }
   void SetTimeScale(float scale) { timeScale = scale; }
   float DeltaTime() const;

@@ -168,5 +168,19 @@ TEST_F(MTweenAnimationTest, InfinityTimeNeverEndsForward) {
   EXPECT_EQ(timeline->CurrentState(), MTweenState::PlayedForward);
 }
 
+TEST_F(MTweenAnimationTest, CloneDrivesItsOwnTweensAndStartsFresh) {
+  timeline->PlayForwardFromStart();
+  RunFor(0.2f);
+  platform::GameObject* copy = platform::Instantiate(timeline->GetGameObject());
+  auto* cloned = copy->GetComponent<MTweenAnimation>();
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_FLOAT_EQ(cloned->GlobalTime(), 0.1f);
+  EXPECT_EQ(cloned->CurrentState(), MTweenState::None);
+  EXPECT_EQ(cloned->OnSetEndState().Count(), 0);
+  ASSERT_EQ(cloned->tweensInfos.size(), 2u);
+  EXPECT_EQ(&cloned->tweensInfos[0].tween->GetGameObject(), copy);
+  EXPECT_FLOAT_EQ(cloned->Duration(), 1.5f);
+}
+
 }  // namespace
 }  // namespace MTweens

@@ -19,9 +19,8 @@ void MTweenCanvasGroup::UpdateInternal(float t) {
 }
 
 void MTweenMaterialColor::UpdateInternal(float t) {
-  if (auto* shared = As<IShaderPropertyTarget>(material)) {
-    shared->SetColor(propertyName, platform::Color::Lerp(startColor, endColor, t));
-  }
+  (void)_materialPropertyBlock;
+  if (material) material->SetColor(propertyName, platform::Color::Lerp(startColor, endColor, t));
 }
 
 platform::Color MTweenUIColor::Color() const {
@@ -39,16 +38,14 @@ void MTweenUIColor::UpdateInternal(float t) {
 
 void MTweenShaderColor::UpdateInternal(float t) {
   const platform::Color color = platform::Color::Lerp(startColor, endColor, t);
-  for (const auto& handle : renderers) {
-    if (auto* renderer = As<IShaderPropertyTarget>(handle)) renderer->SetColor(propertyName, color);
-  }
+  ForEachBlock(
+      [&](platform::MaterialPropertyBlock& block) { block.SetColor(propertyName, color); });
 }
 
 void MTweenShaderFloat::UpdateInternal(float t) {
   const float value = platform::Mathf::Lerp(startParam, endParam, t);
-  for (const auto& handle : renderers) {
-    if (auto* renderer = As<IShaderPropertyTarget>(handle)) renderer->SetFloat(propertyName, value);
-  }
+  ForEachBlock(
+      [&](platform::MaterialPropertyBlock& block) { block.SetFloat(propertyName, value); });
 }
 
 }  // namespace MTweens

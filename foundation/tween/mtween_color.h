@@ -1,17 +1,21 @@
 // Tweens of alpha, colours and material values. All of them clamp the factor to [0, 1]: an
 // overshooting curve stops at the end value.
 //
-// Targets are components that implement the interfaces of tween_targets.h; a missing target
-// or one without the interface is skipped. A material colour tween changes every object
-// that shares the material; a shader tween sets its property on each renderer's own block.
+// UI targets are components implementing the interfaces of tween_targets.h; a missing target
+// is skipped. A material colour tween changes every object that shares the material; a
+// shader tween sets its property in each renderer's own property block, keeping the rest.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/tween/mtween.h"
 #include "foundation/tween/tween_targets.h"
 #include "platform/math/color.h"
+#include "platform/render/material.h"
+#include "platform/render/material_property_block.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/handle.h"
 
 namespace MTweens {
@@ -41,18 +45,20 @@ class MTweenMaterialColor : public MTween {
  public:
   platform::Color startColor;
   platform::Color endColor;
-  platform::Handle<platform::Component> material;  // an IShaderPropertyTarget
+  std::shared_ptr<platform::Material> material;
   std::string propertyName;
 
-  platform::Component* Target() const { return material.Get(); }
+  platform::Material* Target() const { return material.get(); }
   const platform::Color& StartColor() const { return startColor; }
   void SetStartColor(const platform::Color& c) { startColor = c; }
   const platform::Color& EndColor() const { return endColor; }
   void SetEndColor(const platform::Color& c) { endColor = c; }
-  void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(material); }
 
  protected:
   void UpdateInternal(float t) override;
+
+ private:
+  platform::MaterialPropertyBlock _materialPropertyBlock;  // not used
 };
 
 class MTweenUIColor : public MTween {
@@ -80,14 +86,31 @@ class MTweenUIColor : public MTween {
 // A named property on a list of renderers.
 class MTweenShader : public MTween {
  public:
-  std::vector<platform::Handle<platform::Component>> renderers;  // IShaderPropertyTargets
+  std::vector<platform::Handle<platform::Renderer>> renderers;
   std::string propertyName;
 
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(renderers); }
+  // The block every renderer's values pass through.
+  platform::MaterialPropertyBlock& PropertyBlock() { return _materialPropertyBlock; }
 
  protected:
   MTweenShader() = default;
-  MTweenShader(const MTweenShader&) = default;
+  MTweenShader(const MTweenShader& other)
+      : MTween(other), renderers(other.renderers), propertyName(other.propertyName) {}
+  // Reads each renderer's block, lets `set` change it and writes it back.
+  template <class F>
+  void ForEachBlock(F&& set) {
+    for (const auto& handle : renderers) {
+      platform::Renderer* renderer = handle.Get();
+      if (renderer == nullptr) continue;
+      renderer->GetPropertyBlock(_materialPropertyBlock);
+      set(_materialPropertyBlock);
+      renderer->SetPropertyBlock(_materialPropertyBlock);
+    }
+  }
+
+ private:
+  platform::MaterialPropertyBlock _materialPropertyBlock;
 };
 
 class MTweenShaderColor : public MTweenShader {

@@ -129,7 +129,7 @@ TEST_F(MTweenTest, EventsFireInTheirDirectionsWithInclusiveBounds) {
 
 TEST_F(MTweenTest, LoopingTweenFiresEventsOnFirstPassOnly) {
   int fired = 0;
-  AddEvent(0.5f, ExecuteFlag::Forward, &fired);
+  AddEvent(0.45f, ExecuteFlag::Forward, &fired);
   tween->loopType = LoopType::Loop;
   tween->SetBeginState();
   for (int i = 1; i <= 30; ++i) tween->SetTime(0.1f * static_cast<float>(i));

@@ -6,7 +6,14 @@
 
 namespace MTweens {
 
-enum class MTweenState { None = 0, PlayedForward = 1, BeginState = 2, Pause = 3, PlayedBackward = 4, EndState = 5 };
+enum class MTweenState {
+  None = 0,
+  PlayedForward = 1,
+  BeginState = 2,
+  Pause = 3,
+  PlayedBackward = 4,
+  EndState = 5
+};
 
 enum class LoopType { None = 0, Loop = 1, PingPong = 2 };
 

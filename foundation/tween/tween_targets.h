@@ -1,9 +1,8 @@
-// What the alpha, colour and material tweens need of their targets.
+// What the UI tweens need of their targets: a group's alpha, a graphic's colour, a
+// rectangle's anchored position and size, an image's sprite.
 //
 // A tween holds its target as a component handle and drives it through one of these
-// interfaces; a target component that does not implement the interface is left alone. UI
-// groups, UI graphics, materials and renderers reach the tweens through adapters that
-// implement them.
+// interfaces; a target component that does not implement the interface is left alone.
 #pragma once
 
 #include <string>
@@ -30,25 +29,6 @@ class IColorTarget {
   virtual ~IColorTarget() = default;
   virtual platform::Color GetColor() const = 0;
   virtual void SetColor(const platform::Color& color) = 0;
-};
-
-// Named properties of a material shared by every object that uses it, or of one renderer's
-// property block (setting one property keeps the block's others).
-class IShaderPropertyTarget {
- public:
-  virtual ~IShaderPropertyTarget() = default;
-  virtual platform::Color GetColor(const std::string& propertyName) const = 0;
-  virtual void SetColor(const std::string& propertyName, const platform::Color& color) = 0;
-  virtual float GetFloat(const std::string& propertyName) const = 0;
-  virtual void SetFloat(const std::string& propertyName, float value) = 0;
-};
-
-// A camera's field of view, in degrees.
-class IFieldOfViewTarget {
- public:
-  virtual ~IFieldOfViewTarget() = default;
-  virtual float FieldOfView() const = 0;
-  virtual void SetFieldOfView(float degrees) = 0;
 };
 
 // A UI rectangle's anchored position and size.

@@ -156,6 +156,24 @@ class CommonUtility {
   // Roots of a x² + b x + c; none when the discriminant is negative.
   static std::optional<std::array<float, 2>> GetSolutions(float a, float b, float c);
 
+  // --- PD controllers (physics step) -------------------------------------------------------
+  // Adds the force that drives body toward desiredPosition / desiredVelocity.
+  static void MovePDControllerBody(Vector3 desiredPosition, Vector3 desiredVelocity,
+                                   float frequency, float damping, platform::Rigidbody* body);
+  static void RotatePDControllerBody(platform::Quaternion desiredRotation, float frequency,
+                                     float damping, platform::Rigidbody* body);
+  // Gains per axis: x of the roll torque, y of the yaw torque, z of the pitch torque.
+  static void RotatePDControllerBody(platform::Quaternion desiredRotation, FreqDamp roll,
+                                     FreqDamp yaw, FreqDamp pitch, platform::Rigidbody* body);
+  // Reads the body's rotation again for the inertia frame.
+  static void RotatePDControllerBodyRefreshed(platform::Quaternion desiredRotation,
+                                              float frequency, float damping,
+                                              platform::Rigidbody* body);
+  // Applies the torque as a force couple at position.
+  static void RotatePDControllerBody(platform::Quaternion desiredRotation, float frequency,
+                                     float damping, platform::Rigidbody* body, Vector3 position);
+  static void AddTorqueAtPosition(platform::Rigidbody* body, Vector3 torque, Vector3 position);
+
   // --- Rotation helpers ----------------------------------------------------------------------
   // q, or -q when previous is nearer to -q.
   static platform::Quaternion avoidJumps(platform::Quaternion current,

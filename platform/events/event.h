@@ -147,11 +147,13 @@ class Event {
     }
     for (size_t i = 0; i < _entries.size(); ++i) {
       if (_entries[i].get() == entry) {
+        // The list may hold the last reference: keep the entry alive until we are done.
+        std::shared_ptr<Entry> keep = std::move(_entries[i]);
         _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
+        keep->fn = nullptr;
+        return;
       }
     }
-    entry->fn = nullptr;
   }
 
   void Compact() {

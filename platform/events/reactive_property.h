@@ -50,9 +50,8 @@ class Observable {
     using U = std::decay_t<std::invoke_result_t<F&, const T&>>;
     SubscribeFn source = _subscribe;
     return Observable<U>([source, map](std::function<void(const U&)> observer) {
-      return source([map, observer = std::move(observer)](const T& v) mutable {
-        observer(map(v));
-      });
+      return source(
+          [map, observer = std::move(observer)](const T& v) mutable { observer(map(v)); });
     });
   }
 

@@ -35,7 +35,6 @@ TEST(QuaternionTest, EulerAppliesZThenXThenY) {
                             Quaternion::AngleAxis(30, Vector3::Right) *
                             Quaternion::AngleAxis(50, Vector3::Forward);
   EXPECT_TRUE(Quaternion::ApproxEqual(q, manual));
-  // z then x: right turns up by z, then up tips toward forward... check on a concrete vector.
   const Vector3 v{0.3f, -0.7f, 0.2f};
   ExpectNear(q * v, Quaternion::AngleAxis(40, Vector3::Up) *
                         (Quaternion::AngleAxis(30, Vector3::Right) *

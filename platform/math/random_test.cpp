@@ -25,11 +25,13 @@ TEST(RandomTest, SameSeedSameSequence) {
 }
 
 TEST(RandomTest, KnownValuesForSeedStayFixed) {
-  // Pins the generator so stored replays and tests stay valid across platforms.
+  // Pins the generator: replays and seeded tests must give the same numbers on every platform.
   RandomGenerator g(1);
-  const std::uint32_t first = g.NextUInt();
-  RandomGenerator h(1);
-  EXPECT_EQ(h.NextUInt(), first);
+  EXPECT_EQ(g.NextUInt(), 2442144158u);
+  EXPECT_EQ(g.NextUInt(), 3238099751u);
+  RandomGenerator h(12345);
+  EXPECT_EQ(h.Range(0, 100), 12);
+  EXPECT_FLOAT_EQ(h.Value(), 0.102548972f);
   const RandomGenerator::State saved = g.GetState();
   const std::uint32_t next = g.NextUInt();
   g.SetState(saved);

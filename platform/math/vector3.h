@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/math/mathf.h"
+#include "platform/math/vector2.h"
 
 namespace platform {
 
@@ -23,11 +24,14 @@ struct Vector3 {
   constexpr Vector3() = default;
   constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
   constexpr Vector3(float x_, float y_) : x(x_), y(y_), z(0.0f) {}
+  // z = 0 (screen positions, joystick vectors).
+  constexpr explicit Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}
 
   static const Vector3 Zero, One, Up, Down, Left, Right, Forward, Back;
 
   constexpr float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+  constexpr Vector2 XY() const { return {x, y}; }
 
   float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }

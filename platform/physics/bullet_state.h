@@ -51,12 +51,16 @@ struct ColliderState {
   ObjectRef ref;
   Vector3 lastPosition;
   Quaternion lastRotation;
+  // Pose relative to the attached body's object when it is a compound child.
+  Vector3 relPosition;
+  Quaternion relRotation;
 };
 
 struct BodyState {
   PhysicsWorld* world = nullptr;
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;  // the shape while no collider has one
   std::unique_ptr<btRigidBody> body;
   ObjectRef ref;
   std::vector<Collider*> children;  // compound child i is children[i]

@@ -38,7 +38,6 @@ void Collider::SetIsTrigger(bool trigger) {
 
 Rigidbody* Collider::AttachedRigidbody() const {
   if (!_state || !_state->world) return nullptr;
-  _state->world->MarkAttachmentsDirty();  // cheap when nothing changed
   _state->world->Prepare(nullptr);
   return _state->body;
 }
@@ -64,6 +63,7 @@ void Collider::MarkShapeDirty() {
 
 Bounds Collider::GetBounds() const {
   const Transform& t = GetTransform();
+  if (_state && _state->world) _state->world->Prepare(_state->body);
   if (!_state || !_state->hasShape) return Bounds(t.Position(), Vector3::Zero);
   const detail::ShapeBuild& b = _state->build;
   const Quaternion rot = t.Rotation();
@@ -100,6 +100,7 @@ bool BoxCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) cons
   const Vector3 half = Vector3::Max(full * 0.5f, Vector3(MIN_EXTENT, MIN_EXTENT, MIN_EXTENT));
   auto box = std::make_unique<btBoxShape>(detail::ToBt(half));
   box->setMargin(std::min(MARGIN, std::min({half.x, half.y, half.z}) * 0.5f));
+  box->initializePolyhedralFeatures();
   out.shape = std::move(box);
   out.offset = Vector3::Scale(_center, scale);
   out.rotation = Quaternion::Identity;
@@ -232,8 +233,10 @@ bool MeshCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) con
   _builtMesh = _sharedMesh.get();
   _builtVersion = _sharedMesh ? _sharedMesh->Version() : 0;
   const std::string& name = GetGameObject().Name();
-  if (!_sharedMesh || _sharedMesh->VertexCount() < 3) {
-    LogError("MeshCollider on '", name, "': no mesh with at least 3 vertices; it collides with nothing");
+  if (!_sharedMesh) return false;  // not given yet
+  if (_sharedMesh->VertexCount() < 3) {
+    LogError("MeshCollider on '", name, "': mesh '", _sharedMesh->Name(),
+             "' has fewer than 3 vertices; it collides with nothing");
     return false;
   }
   const auto& vertices = _sharedMesh->Vertices();
@@ -279,6 +282,9 @@ bool MeshCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) con
     hull->recalcLocalAabb();
     if (points.size() > 8) hull->optimizeConvexHull();
     hull->setMargin(MARGIN);
+    hull->recalcLocalAabb();
+    // Face clipping gives flat faces full contact patches (no rocking on a counter).
+    hull->initializePolyhedralFeatures();
     out.shape = std::move(hull);
     return true;
   }

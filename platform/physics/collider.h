@@ -24,6 +24,7 @@ class PhysicsWorld;
 namespace detail {
 struct ColliderState;
 struct ShapeBuild;
+struct WorldImpl;
 }  // namespace detail
 
 class Collider : public Component {
@@ -62,6 +63,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody;
+  friend struct detail::WorldImpl;
 
   bool _isTrigger = false;
   std::unique_ptr<detail::ColliderState> _state;

@@ -36,7 +36,7 @@ bool ValidLayer(int layer, const char* where) {
 
 // Bodies must re-check their pairs after a matrix change.
 void RefilterWorld() {
-  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->MarkAttachmentsDirty();
+  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->RefilterAll();
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ class PhysicsWorld final : public IPhysicsWorld {
   void Add(Rigidbody* body);
   void Remove(Rigidbody* body);
   void MarkAttachmentsDirty();
+  // Every pair is filtered again at the next step (layer matrix changed).
+  void RefilterAll();
   // Brings attachments and the body's shape up to date (queries between steps).
   void Prepare(Rigidbody* body);
   void OnTriggerChanged(Collider* collider);

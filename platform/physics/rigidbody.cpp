@@ -34,8 +34,9 @@ detail::BodyState* Rigidbody::State() const {
   if (!_state) {
     auto s = std::make_unique<detail::BodyState>();
     s->motion = std::make_unique<btDefaultMotionState>();
+    s->empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(_isKinematic ? 0.0f : _mass, s->motion.get(),
-                                                  nullptr);
+                                                  s->empty.get());
     s->body = std::make_unique<btRigidBody>(info);
     s->ref.body = const_cast<Rigidbody*>(this);
     s->body->setUserPointer(&s->ref);
@@ -45,7 +46,7 @@ detail::BodyState* Rigidbody::State() const {
     s->body->setRollingFriction(0.0f);
     s->body->setRestitution(0.0f);
     _state = std::move(s);
-    if (_gameObject) {
+    if (IsCreated()) {
       const Transform& t = GetTransform();
       _state->body->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(t.Position())));
       _state->motion->setWorldTransform(_state->body->getWorldTransform());

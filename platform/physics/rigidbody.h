@@ -20,6 +20,7 @@ class PhysicsWorld;
 
 namespace detail {
 struct BodyState;
+struct WorldImpl;
 }
 
 enum class ForceMode { kForce, kAcceleration, kImpulse, kVelocityChange };
@@ -86,6 +87,8 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class Collider;
+  friend struct detail::WorldImpl;
 
   detail::BodyState* State() const;
 

@@ -20,15 +20,15 @@ Component::Component(const Component& other) : EngineObject(other), _enabled(oth
 
 Component::~Component() {
   --g_liveComponents;
-  if (detail::World* world = detail::World::Current()) world->Unregister(*this);
+  detail::World* world = _world ? _world : (_destroyPending ? detail::World::Current() : nullptr);
+  if (world) world->Unregister(*this);
   _tracked.DisposeAll();
 }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
 bool Component::IsActiveAndEnabled() const {
-  return _enabled && _created && !IsDestroyed() && _gameObject &&
-         _gameObject->ActiveInHierarchy();
+  return _enabled && _created && !IsDestroyed() && _gameObject && _gameObject->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {

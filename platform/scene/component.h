@@ -24,8 +24,10 @@
 //
 // Per-frame steps (PhysicsTick, Tick, LateTick, OnFirstFrame) run only while the component is
 // enabled and its object is active in the hierarchy, in creation order, and never after
-// Destroy. Every step runs inside a guard: an exception is logged with the type name and step,
-// and the frame goes on.
+// Destroy. A component made during Tick or later in a frame first ticks (LateTick included) on
+// the next frame. Timers, routines and tracked subscriptions end when the component is
+// destroyed (not when it is deactivated). Every step runs inside a guard: an exception is logged
+// with the type name and step, and the frame goes on.
 //
 // Every concrete component class puts PLATFORM_COMPONENT(ClassName) first in its body: it gives
 // the name trait, the clone (the copy constructor: copy only design data; runtime state such as
@@ -137,6 +139,7 @@ class Component : public EngineObject {
   friend class detail::World;
 
   GameObject* _gameObject = nullptr;
+  detail::World* _world = nullptr;  // the world that created it
   SubscriptionBag _tracked;
   std::uint32_t _steps = STEP_ALL;
   std::int32_t _tickIndex = -1;
@@ -155,6 +158,7 @@ class Component : public EngineObject {
 // Calls `step` (a call into `component`) inside the step guard: an exception is logged as
 // "<TypeName>.<stepName> threw: <what>" and swallowed. For layers that call components
 // themselves (physics contacts, UI pointer events).
+// Logs the exception being handled; call only from inside a catch block.
 void LogStepException(const Component& component, std::string_view stepName);
 template <class F>
 void InvokeGuarded(const Component& component, std::string_view stepName, F&& step) {
@@ -176,19 +180,19 @@ constexpr std::uint32_t StepsOf(bool tick, bool lateTick, bool physicsTick) {
 }  // namespace platform
 
 // First thing in the body of every concrete component class; leaves access private.
-#define PLATFORM_COMPONENT(Type)                                                             \
- public:                                                                                     \
-  std::string_view TypeName() const override { return ::platform::TypeName<Type>(); }       \
-  std::unique_ptr<::platform::Component> Clone() const override {                            \
-    return std::make_unique<Type>(*this);                                                    \
-  }                                                                                          \
-  std::uint32_t Steps() const override {                                                     \
-    return ::platform::detail::StepsOf<Type>(                                                \
-        !std::is_same_v<decltype(&Type::Tick), void (::platform::Component::*)()>,           \
-        !std::is_same_v<decltype(&Type::LateTick), void (::platform::Component::*)()>,       \
-        !std::is_same_v<decltype(&Type::PhysicsTick), void (::platform::Component::*)()>);   \
-  }                                                                                          \
-                                                                                             \
+#define PLATFORM_COMPONENT(Type)                                                           \
+ public:                                                                                   \
+  std::string_view TypeName() const override { return ::platform::TypeName<Type>(); }      \
+  std::unique_ptr<::platform::Component> Clone() const override {                          \
+    return std::make_unique<Type>(*this);                                                  \
+  }                                                                                        \
+  std::uint32_t Steps() const override {                                                   \
+    return ::platform::detail::StepsOf<Type>(                                              \
+        !std::is_same_v<decltype(&Type::Tick), void (::platform::Component::*)()>,         \
+        !std::is_same_v<decltype(&Type::LateTick), void (::platform::Component::*)()>,     \
+        !std::is_same_v<decltype(&Type::PhysicsTick), void (::platform::Component::*)()>); \
+  }                                                                                        \
+                                                                                           \
  private:
 
 #include "platform/scene/game_object.h"  // IWYU pragma: export (Component's templates need it)

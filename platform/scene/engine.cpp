@@ -32,7 +32,8 @@ std::string CurrentExceptionText() {
 template <class T>
 void NullEntry(std::vector<T*>& list, std::int32_t& index, std::size_t& holes) {
   if (index < 0) return;
-  if (static_cast<std::size_t>(index) < list.size()) list[static_cast<std::size_t>(index)] = nullptr;
+  if (static_cast<std::size_t>(index) < list.size())
+    list[static_cast<std::size_t>(index)] = nullptr;
   index = -1;
   ++holes;
 }
@@ -98,6 +99,7 @@ void World::Awaken(GameObject& o) {
 void World::Create(Component& c) {
   if (c._created || c.IsDestroyed()) return;
   c._created = true;
+  c._world = this;
   c._steps = c.Steps();
   c._createdIndex = static_cast<std::int32_t>(_created.size());
   _created.push_back(&c);
@@ -145,7 +147,8 @@ void World::CollectChanges(GameObject& o, std::vector<Changed>& out) {
   out.push_back({&o, o.Id(), now});
   o._activeInHierarchy = now;
   Transform& t = o.GetTransform();
-  for (std::size_t i = 0; i < t.ChildCount(); ++i) CollectChanges(t.GetChild(i)->GetGameObject(), out);
+  for (std::size_t i = 0; i < t.ChildCount(); ++i)
+    CollectChanges(t.GetChild(i)->GetGameObject(), out);
 }
 
 void World::RefreshHierarchy(GameObject& root) {
@@ -283,7 +286,8 @@ void World::DestroyNow(Component& c) {
 
 void World::ForgetPending(GameObject& o) {
   o._destroyPending = false;
-  std::replace(_pendingObjects.begin(), _pendingObjects.end(), &o, static_cast<GameObject*>(nullptr));
+  std::replace(_pendingObjects.begin(), _pendingObjects.end(), &o,
+               static_cast<GameObject*>(nullptr));
 }
 
 void World::ForgetPending(Component& c) {
@@ -357,8 +361,8 @@ void World::RunFirstFramePhase() {
 }
 
 template <void (Component::*STEP)()>
-void World::RunList(std::vector<Component*>& list, std::string_view name) {
-  const std::size_t n = list.size();
+void World::RunList(std::vector<Component*>& list, std::string_view name, std::size_t n) {
+  n = std::min(n, list.size());
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c || !c->IsActiveAndEnabled()) continue;
@@ -372,7 +376,7 @@ void World::RunList(std::vector<Component*>& list, std::string_view name) {
 
 void World::RunFixedSteps() {
   while (_clock.BeginFixedStep()) {
-    RunList<&Component::PhysicsTick>(_physicsTick, "PhysicsTick");
+    RunList<&Component::PhysicsTick>(_physicsTick, "PhysicsTick", _physicsTick.size());
     RunTimers(true);
     if (_physics) {
       try {
@@ -583,10 +587,12 @@ void World::Step(float realDelta) {
   _clock.BeginFrame(realDelta);
   RunFirstFramePhase();
   RunFixedSteps();
-  RunList<&Component::Tick>(_tick, "Tick");
+  // Components made from here on first tick next frame, LateTick included.
+  const std::size_t lateCount = _lateTick.size();
+  RunList<&Component::Tick>(_tick, "Tick", _tick.size());
   RunTimers(false);
   RunRoutines();
-  RunList<&Component::LateTick>(_lateTick, "LateTick");
+  RunList<&Component::LateTick>(_lateTick, "LateTick", lateCount);
   RunDestructionPhase();
   RunScenePhase();
   RunDestructionPhase();

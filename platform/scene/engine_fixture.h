@@ -1,9 +1,10 @@
 // GoogleTest fixture for every test that needs the engine.
 //
 // Each test gets a fresh process state (ResetForTests before and after), the engine-wide random
-// generator seeded with RANDOM_SEED, a current Engine with a 1/60 s frame and a 0.02 s fixed step, and at teardown every object is destroyed (persistent
-// ones too) before the registries are reset again. Derived fixtures set things up in their
-// constructor or SetUp; members of the derived fixture die before the engine.
+// generator seeded with RANDOM_SEED, a current Engine with a 1/60 s frame and a 0.02 s fixed step,
+// and at teardown every object is destroyed (persistent ones too) in TearDown, while the derived
+// fixture's members still live (a derived TearDown calls this one last), and the registries are
+// reset again when the fixture goes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ class EngineFixture : public ::testing::Test {
     _engine.reset();
     ResetForTests();
   }
+  void TearDown() override { _engine.reset(); }
 
   static EngineSettings DefaultSettings() {
     EngineSettings s;

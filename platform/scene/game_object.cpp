@@ -175,8 +175,8 @@ GameObject* GameObject::Find(std::string_view name) {
   detail::World* world = detail::World::Current();
   if (!world) return nullptr;
   for (Scene* scene : {&world->ActiveScene(), &world->PersistentScene()}) {
-    for (GameObject* root : scene->Roots()) {
-      if (GameObject* found = FindIn(*root, name)) return found;
+    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+      if (GameObject* found = FindIn(*scene->Root(i), name)) return found;
     }
   }
   return nullptr;
@@ -203,7 +203,7 @@ namespace detail {
 
 // Makes the tree of `src` for `scene`; no steps, no parent yet.
 std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, Scene* scene, CloneMap& map,
-                                      std::vector<Component*>& clones) {
+                                             std::vector<Component*>& clones) {
   std::unique_ptr<GameObject> copy = GameObject::CreateTemplate(src.Name());
   GameObject::SetSceneRecursive(*copy, scene);
   copy->_activeSelf = src.ActiveSelf();
@@ -238,14 +238,12 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, Scene* scene
 }
 
 GameObject* InstantiateWithMap(const GameObject& original, Transform* parent, bool keepWorldPose,
-                               const Vector3* position, const Quaternion* rotation,
-                               CloneMap& map) {
+                               const Vector3* position, const Quaternion* rotation, CloneMap& map) {
   return World::Instantiate(original, parent, keepWorldPose, position, rotation, map);
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool keepWorldPose,
-                               const Vector3* position, const Quaternion* rotation,
-                               CloneMap& map) {
+                               const Vector3* position, const Quaternion* rotation, CloneMap& map) {
   if (original.IsDestroyed()) {
     LogError("Instantiate: the original '", original.Name(), "' is destroyed");
     return nullptr;
@@ -285,7 +283,8 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
       t.SetPosition(worldPosition);
       t.SetRotation(worldRotation);
       Vector3 ps = parent->LossyScale();
-      t.SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+      t.SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0.0f,
+                       ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                        ps.z != 0 ? worldScale.z / ps.z : 0.0f});
     }
   } else {

@@ -229,8 +229,7 @@ class GameObject final : public EngineObject {
 
 namespace detail {
 GameObject* InstantiateWithMap(const GameObject& original, Transform* parent, bool keepWorldPose,
-                               const Vector3* position, const Quaternion* rotation,
-                               CloneMap& map);
+                               const Vector3* position, const Quaternion* rotation, CloneMap& map);
 }  // namespace detail
 
 // Deep clone of `original` (objects and components); references inside the tree point into the
@@ -246,8 +245,8 @@ template <class T>
 T* Instantiate(const T& component, Transform* parent = nullptr, bool keepWorldPose = false) {
   static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
   CloneMap map;
-  GameObject* clone = detail::InstantiateWithMap(component.GetGameObject(), parent,
-                                                 keepWorldPose, nullptr, nullptr, map);
+  GameObject* clone = detail::InstantiateWithMap(component.GetGameObject(), parent, keepWorldPose,
+                                                 nullptr, nullptr, map);
   return clone ? static_cast<T*>(map.Find(&component)) : nullptr;
 }
 

@@ -35,8 +35,9 @@ void BeginWait(RoutineRecord* record, WaitKind kind, double seconds,
   record->frameStamp = clock ? clock->FrameCount() : 0;
   if (!(seconds >= 0.0)) seconds = 0.0;
   double now = 0.0;
-  if (clock) now = kind == WaitKind::kSecondsUnscaled ? clock->UnscaledTimeSinceStart()
-                                                       : clock->TimeSinceStart();
+  if (clock)
+    now = kind == WaitKind::kSecondsUnscaled ? clock->UnscaledTimeSinceStart()
+                                             : clock->TimeSinceStart();
   record->deadline = now + seconds;
 }
 

@@ -15,6 +15,9 @@
 namespace platform {
 
 class GameObject;
+namespace detail {
+class World;
+}
 
 class Scene {
  public:
@@ -39,9 +42,8 @@ class Scene {
  private:
   friend class GameObject;
   friend class Transform;
+  friend class detail::World;
 
- public:
-  // Engine internals.
   std::unique_ptr<GameObject> DetachRoot(GameObject* object);
   void AttachRoot(std::unique_ptr<GameObject> object, std::size_t index = SIZE_MAX);
   void SetState(State state) { _state = state; }

@@ -17,6 +17,9 @@
 namespace platform {
 
 class Scene;
+namespace detail {
+class World;
+}
 
 // One asynchronous load. Progress runs 0 -> 0.9 while the scene is built, stays at 0.9 while
 // activation is not allowed, and is 1 once the scene is active (IsDone, OnCompleted raised once).
@@ -34,11 +37,12 @@ class SceneLoadOperation {
 
   Event<> OnCompleted;
 
-  // Engine side.
+ private:
+  friend class detail::World;
+  friend class SceneManager;
   void SetProgress(float p) { _progress = p; }
   void MarkDone(bool failed);
 
- private:
   std::string _sceneName;
   float _progress = 0.0f;
   bool _done = false;

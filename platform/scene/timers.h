@@ -3,9 +3,10 @@
 // Scaled game time unless TimeMode::kUnscaled. Nothing here fires in the call that starts it: a
 // 0 s timer fires on the next frame, every-frame streams start on the next frame and
 // every-physics-step streams on the next step. Each belongs to its owner (a component, or
-// nullptr for global ones) and never fires after the owner is destroyed. The returned
-// subscription stops it; bind it with owner->Track(...) only if you also want to stop it early.
-// An exception in a callback is logged and the timer goes on (a one-shot is spent).
+// nullptr for global ones) and never fires after the owner is destroyed. Dispose the returned
+// subscription to stop it early; dropping the subscription does not stop it. Global timers end
+// with the engine. An exception in a callback is logged and the timer goes on (a one-shot is
+// spent).
 #pragma once
 
 #include <functional>

@@ -59,9 +59,9 @@ class World {
   // Cloning (works with no engine for template-to-template clones).
   static std::unique_ptr<GameObject> CloneTree(const GameObject& src, Scene* scene, CloneMap& map,
                                                std::vector<Component*>& clones);
-  static GameObject* Instantiate(const GameObject& original, Transform* parent,
-                                 bool keepWorldPose, const Vector3* position,
-                                 const Quaternion* rotation, CloneMap& map);
+  static GameObject* Instantiate(const GameObject& original, Transform* parent, bool keepWorldPose,
+                                 const Vector3* position, const Quaternion* rotation,
+                                 CloneMap& map);
   // Frees a child of a template at once (templates run no steps).
   static void DestroyTemplateChild(GameObject& object);
 
@@ -140,7 +140,7 @@ class World {
   };
 
   template <void (Component::*STEP)()>
-  void RunList(std::vector<Component*>& list, std::string_view name);
+  void RunList(std::vector<Component*>& list, std::string_view name, std::size_t count);
   void RunFirstFrame(Component& c);
   void RunFirstFramePhase();
   void RunFixedSteps();

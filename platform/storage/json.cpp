@@ -3,19 +3,14 @@
 namespace platform {
 
 std::optional<Json> ParseJson(std::string_view text, std::string_view context) {
-  Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) {
-    // Parse again with exceptions only to name the place of the fault.
-    std::string detail = "parse error";
-    try {
-      (void)Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-      detail = e.what();
-    }
-    LogError(context, ": invalid JSON (", detail, ")");
-    return std::nullopt;
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    LogError(context, ": invalid JSON (", e.what(), ")");
+  } catch (const std::exception& e) {
+    LogError(context, ": cannot parse JSON (", e.what(), ")");
   }
-  return parsed;
+  return std::nullopt;
 }
 
 std::string ToJsonText(const Json& json, int indent) {

@@ -90,8 +90,8 @@ bool ReadInteger(const Json& json, I& out) {
 }  // namespace json_detail
 
 // Converts one JSON value into `out`. On a type mismatch logs an error naming `context` and
-// returns false, leaving `out` as it was (vectors and maps skip bad elements instead, each
-// logged, and return false).
+// returns false, leaving `out` as it was. Vectors and maps skip their bad elements instead
+// (each logged) and still count as read.
 template <class T>
 bool ReadValue(const Json& json, T& out, std::string_view context) {
   if constexpr (std::is_same_v<T, Json>) {
@@ -121,8 +121,9 @@ bool ReadValue(const Json& json, T& out, std::string_view context) {
     out = value;
     return true;
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (!json.is_number()) {
-      json_detail::LogWrongType(context, "a number", json);
+    if (!json.is_number() ||
+        std::fabs(json.get<double>()) > static_cast<double>(std::numeric_limits<T>::max())) {
+      json_detail::LogWrongType(context, "a number in range", json);
       return false;
     }
     out = json.get<T>();
@@ -140,35 +141,27 @@ bool ReadValue(const Json& json, T& out, std::string_view context) {
       return false;
     }
     T result;
-    bool allGood = true;
     for (size_t i = 0; i < json.size(); ++i) {
       typename T::value_type element{};
       const std::string elementContext = std::string(context) + "[" + std::to_string(i) + "]";
-      if (ReadValue(json[i], element, elementContext)) {
-        result.push_back(std::move(element));
-      } else {
-        allGood = false;
-      }
+      if (ReadValue(json[i], element, elementContext)) result.push_back(std::move(element));
     }
     out = std::move(result);
-    return allGood;
+    return true;
   } else if constexpr (json_detail::IsStringMap<T>::value) {
     if (!json.is_object()) {
       json_detail::LogWrongType(context, "an object", json);
       return false;
     }
     T result;
-    bool allGood = true;
     for (const auto& [key, value] : json.items()) {
       typename T::mapped_type element{};
       if (ReadValue(value, element, std::string(context) + "." + key)) {
         result.emplace(key, std::move(element));
-      } else {
-        allGood = false;
       }
     }
     out = std::move(result);
-    return allGood;
+    return true;
   } else {
     // A record with its own from_json.
     if (!json.is_object()) {
@@ -193,8 +186,7 @@ template <class T, class D>
 bool ReadField(const Json& object, std::string_view name, T& out, const D& fallback,
                std::string_view context = "json") {
   if (!object.is_object()) {
-    LogError(context, ": expected an object holding \"", name, "\", found ",
-             JsonKindName(object));
+    LogError(context, ": expected an object holding \"", name, "\", found ", JsonKindName(object));
     out = fallback;
     return false;
   }
@@ -241,20 +233,19 @@ std::string SerializeRecord(const T& value, int indent = -1) {
 
 // Dictionaries with any key kind. Read from an object ({"key": value}, keys of integer or enum
 // dictionaries as decimal text) or from a list of {"key": k, "value": v}; bad entries are
-// logged and skipped. Written as an object for string keys, as the list form otherwise.
+// logged and skipped. True when the field is there in one of the two forms. Written as an
+// object for string keys, as the list form otherwise.
 template <class K, class V, class C, class A>
 bool ReadDictionary(const Json& object, std::string_view name, std::map<K, V, C, A>& out,
                     std::string_view context = "json") {
   out.clear();
   if (!object.is_object()) {
-    LogError(context, ": expected an object holding \"", name, "\", found ",
-             JsonKindName(object));
+    LogError(context, ": expected an object holding \"", name, "\", found ", JsonKindName(object));
     return false;
   }
   const auto it = object.find(name);
   if (it == object.end()) return false;
   const std::string fieldContext = std::string(context) + "." + std::string(name);
-  bool allGood = true;
   if (it->is_object()) {
     for (const auto& [keyText, valueJson] : it->items()) {
       K key{};
@@ -262,19 +253,14 @@ bool ReadDictionary(const Json& object, std::string_view name, std::map<K, V, C,
         key = keyText;
       } else {
         const std::optional<Json> keyJson = ParseJson(keyText, fieldContext + " key");
-        if (!keyJson || !ReadValue(*keyJson, key, fieldContext + " key")) {
-          allGood = false;
-          continue;
-        }
+        if (!keyJson || !ReadValue(*keyJson, key, fieldContext + " key")) continue;
       }
       V value{};
       if (ReadValue(valueJson, value, fieldContext + "." + keyText)) {
         out.insert_or_assign(std::move(key), std::move(value));
-      } else {
-        allGood = false;
       }
     }
-    return allGood;
+    return true;
   }
   if (it->is_array()) {
     for (size_t i = 0; i < it->size(); ++i) {
@@ -284,17 +270,15 @@ bool ReadDictionary(const Json& object, std::string_view name, std::map<K, V, C,
       V value{};
       if (!entry.is_object() || !entry.contains("key") || !entry.contains("value")) {
         LogError(entryContext, ": expected {\"key\", \"value\"}");
-        allGood = false;
         continue;
       }
       if (!ReadValue(entry["key"], key, entryContext + ".key") ||
           !ReadValue(entry["value"], value, entryContext + ".value")) {
-        allGood = false;
         continue;
       }
       out.insert_or_assign(std::move(key), std::move(value));
     }
-    return allGood;
+    return true;
   }
   json_detail::LogWrongType(fieldContext, "an object or a list of entries", *it);
   return false;

@@ -65,17 +65,19 @@ TEST(JsonTest, ReadFieldTypesAndDefaults) {
     bool read;
     int errors;
   };
-  const IntCase intCases[] = {{"coins", 12, true, 0},   {"whole", 3, true, 0},
-                              {"missing", -1, false, 0}, {"big", -1, false, 1},
+  const IntCase intCases[] = {{"coins", 12, true, 0},        {"whole", 3, true, 0},
+                              {"missing", -1, false, 0},     {"big", -1, false, 1},
                               {"text_number", -1, false, 1}, {"half", -1, false, 1},
-                              {"flag", -1, false, 1},    {"name", -1, false, 1}};
+                              {"flag", -1, false, 1},        {"name", -1, false, 1}};
   for (const IntCase& c : intCases) {
     LogCapture capture;
     int out = 77;
     EXPECT_EQ(ReadField(json, c.field, out, -1, "asset"), c.read) << c.field;
     EXPECT_EQ(out, c.expected) << c.field;
     EXPECT_EQ(capture.Count(LogLevel::kError), c.errors) << c.field;
-    if (c.errors > 0) EXPECT_TRUE(capture.Contains(std::string("asset.") + c.field));
+    if (c.errors > 0) {
+      EXPECT_TRUE(capture.Contains(std::string("asset.") + c.field));
+    }
   }
   std::string name;
   EXPECT_TRUE(ReadField(json, "name", name, "none"));
@@ -88,6 +90,12 @@ TEST(JsonTest, ReadFieldTypesAndDefaults) {
   float ratio = 0;
   EXPECT_TRUE(ReadField(json, "coins", ratio, 1.0f));  // ints are numbers too
   EXPECT_EQ(ratio, 12.0f);
+  {
+    LogCapture capture;
+    EXPECT_FALSE(ReadField(*ParseJson("{\"f\": 1e300}", "t"), "f", ratio, 1.0f));
+    EXPECT_EQ(ratio, 1.0f);
+    EXPECT_EQ(capture.Count(LogLevel::kError), 1);
+  }
   bool flag = false;
   EXPECT_TRUE(ReadField(json, "flag", flag, false));
   EXPECT_TRUE(flag);
@@ -97,7 +105,7 @@ TEST(JsonTest, ReadFieldTypesAndDefaults) {
   {
     LogCapture capture;
     std::vector<int> list;
-    EXPECT_FALSE(ReadField(json, "list", list, std::vector<int>{}));
+    EXPECT_TRUE(ReadField(json, "list", list, std::vector<int>{}));
     EXPECT_EQ(list, (std::vector<int>{1, 2, 4}));  // the bad element is skipped
     EXPECT_TRUE(capture.Contains("list[2]"));
   }
@@ -145,11 +153,13 @@ TEST(JsonTest, DictionariesInBothForms) {
           {"key": "6", "value": "six"}, {"value": "no key"}]})",
       "dict");
   LogCapture capture;
-  EXPECT_FALSE(ReadDictionary(json, "a", byInt, "dict"));
+  EXPECT_TRUE(ReadDictionary(json, "a", byInt, "dict"));
   EXPECT_EQ(byInt, (std::map<int, std::string>{{1, "one"}, {2, "two"}}));
-  EXPECT_FALSE(ReadDictionary(json, "b", byInt, "dict"));
+  EXPECT_TRUE(ReadDictionary(json, "b", byInt, "dict"));
   EXPECT_EQ(byInt, (std::map<int, std::string>{{5, "five"}}));
-  EXPECT_EQ(capture.Count(LogLevel::kError) >= 3, true);
+  EXPECT_EQ(capture.Count(LogLevel::kError), 3);
+  EXPECT_FALSE(ReadDictionary(json, "missing", byInt, "dict"));
+  EXPECT_TRUE(byInt.empty());
 
   Json out = Json::object();
   WriteDictionary(out, "byInt", std::map<int, float>{{3, 1.5f}});
@@ -181,15 +191,14 @@ TEST(JsonTest, PolymorphicListDispatchesByTypeName) {
   TypeRegistry<Cost> registry;
   registry.Register<CoinsCost>("CoinsCost");
   registry.Register<AdCost>("AdCost");
-  registry.Register("Throws", [](const Json&) -> std::unique_ptr<Cost> {
-    throw std::runtime_error("broken");
-  });
+  registry.Register(
+      "Throws", [](const Json&) -> std::unique_ptr<Cost> { throw std::runtime_error("broken"); });
   CoinsCost seven;
   seven.coins = 7;
   Json asset = Json::object();
-  asset["costs"] = Json::array({ToTypedJson("CoinsCost", seven), Json{{"type", "AdCost"}},
-                                Json{{"type", "Unknown"}}, Json{{"coins", 1}},
-                                Json{{"type", "Throws"}}, 5});
+  asset["costs"] =
+      Json::array({ToTypedJson("CoinsCost", seven), Json{{"type", "AdCost"}},
+                   Json{{"type", "Unknown"}}, Json{{"coins", 1}}, Json{{"type", "Throws"}}, 5});
   LogCapture capture;
   const auto costs = registry.ReadList(asset, "costs", "shop");
   ASSERT_EQ(costs.size(), 2u);

@@ -143,8 +143,8 @@ bool SettingsStore::Save() {
     }
     path = FilePath();
   }
-  const Json root{{kInts, std::move(ints)}, {kFloats, std::move(floats)},
-                  {kStrings, std::move(strings)}};
+  const Json root{
+      {kInts, std::move(ints)}, {kFloats, std::move(floats)}, {kStrings, std::move(strings)}};
   if (!WriteTextFileAtomic(path, ToJsonText(root, 2))) {
     LogError("Settings were not saved; the values stay in memory");
     return false;

@@ -20,8 +20,7 @@ class SettingsStoreTest : public testing::Test {
 
   int FileCount() const {
     int n = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(_folder.Path())) {
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(_folder.Path())) {
       ++n;
     }
     return n;

@@ -43,7 +43,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool IsPlainName(std::string_view name) {
-  if (name.empty() || name == "." ) return false;
+  if (name.empty() || name == ".") return false;
   if (name.find('\0') != std::string_view::npos) return false;
   if (name.find('/') != std::string_view::npos) return false;
   if (name.find('\\') != std::string_view::npos) return false;
@@ -119,8 +119,8 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text) {
     return false;
   }
   if (!EnsureFolder(folder)) return false;
-  const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter.fetch_add(1));
+  const std::string temp =
+      path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     LogError("Cannot write ", path, ": ", ErrnoText(errno));

@@ -37,7 +37,9 @@ TEST(JoinPathTest, RefusesHostileNames) {
     const auto path = JoinPath("/data", c.name);
     EXPECT_EQ(path.has_value(), c.allowed) << c.name;
     EXPECT_EQ(capture.Count(LogLevel::kError), c.allowed ? 0 : 1) << c.name;
-    if (path) EXPECT_EQ(*path, "/data/" + c.name);
+    if (path) {
+      EXPECT_EQ(*path, "/data/" + c.name);
+    }
   }
   EXPECT_EQ(*JoinPath("/data/", "x"), "/data/x");
 }

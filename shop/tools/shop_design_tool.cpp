@@ -53,7 +53,8 @@ bool LoadAssetFiles(const fs::path& dir, std::vector<AssetFile>& files, std::ost
   }
   std::vector<fs::path> paths;
   for (const auto& entry : fs::directory_iterator(dir, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") paths.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      paths.push_back(entry.path());
   }
   if (error) {
     err << "shop_design: cannot list " << dir.string() << ": " << error.message() << "\n";
@@ -119,8 +120,10 @@ int RunShopDesignTool(const std::vector<std::string>& args, std::ostream& out, s
     if (args[i] == "--seed") {
       unsigned value = 0;
       const std::string* text = i + 1 < args.size() ? &args[i + 1] : nullptr;
-      if (!text || std::from_chars(text->data(), text->data() + text->size(), value).ptr !=
-                       text->data() + text->size() || text->empty()) {
+      if (!text ||
+          std::from_chars(text->data(), text->data() + text->size(), value).ptr !=
+              text->data() + text->size() ||
+          text->empty()) {
         err << "shop_design: --seed needs a number\n" << USAGE;
         return 2;
       }
@@ -146,13 +149,16 @@ int RunShopDesignTool(const std::vector<std::string>& args, std::ostream& out, s
     err << "shop_design: " << managerPath.string() << " is not a JSON record\n";
     return 1;
   }
-  ShopManager manager;
-  manager.ReadJson(*managerRecord);
-  // The layout as the file names it: collected assets may bring keys it names.
+  // The layout as the file names it: collected assets may bring keys it names, so it is
+  // resolved again after every collect and checked once all commands ran.
   ShopInfosSerializable layout;
   if (auto it = managerRecord->find("shopInfo"); it != managerRecord->end()) {
     layout = ShopInfosSerializable::FromJson(it->dump()).value_or(ShopInfosSerializable{});
+    managerRecord->erase(it);
   }
+  ShopManager manager;
+  manager.ReadJson(*managerRecord);
+  manager.SetShopInfo(layout, /*reportUnknownKeys=*/false);
 
   std::mt19937 random(seed ? *seed : std::random_device{}());
   std::vector<std::pair<fs::path, std::string>> pendingWrites;
@@ -167,15 +173,20 @@ int RunShopDesignTool(const std::vector<std::string>& args, std::ostream& out, s
     if (command == "collect-items") {
       ok = CollectCommand<ShopItemBase>(
           rest[++i], random, out, err, &ShopAssetJson::ReadShopItem, &ShopAssetJson::WriteShopItem,
-          [&](auto assets, std::mt19937& r) { return manager.CollectAllShopItems(std::move(assets), r); },
+          [&](auto assets, std::mt19937& r) {
+            return manager.CollectAllShopItems(std::move(assets), r);
+          },
           [](const ShopItemBase& item) { return item.ContentKey(); }, pendingWrites);
-      manager.SetShopInfo(layout);
+      manager.SetShopInfo(layout, /*reportUnknownKeys=*/false);
     } else if (command == "collect-costs") {
       ok = CollectCommand<CostValue>(
-          rest[++i], random, out, err, &ShopAssetJson::ReadCostValue, &ShopAssetJson::WriteCostValue,
-          [&](auto assets, std::mt19937& r) { return manager.CollectAllCostValues(std::move(assets), r); },
+          rest[++i], random, out, err, &ShopAssetJson::ReadCostValue,
+          &ShopAssetJson::WriteCostValue,
+          [&](auto assets, std::mt19937& r) {
+            return manager.CollectAllCostValues(std::move(assets), r);
+          },
           [](const CostValue& cost) { return cost.CostKey(); }, pendingWrites);
-      manager.SetShopInfo(layout);
+      manager.SetShopInfo(layout, /*reportUnknownKeys=*/false);
     } else if (command == "serialize-shop-info") {
       manager.SerializeShopInfo();
     } else if (command == "serialize-cost-values") {
@@ -192,6 +203,11 @@ int RunShopDesignTool(const std::vector<std::string>& args, std::ostream& out, s
     if (!ok) return 1;
   }
 
+  if (!manager.SetShopInfo(layout)) {
+    err << "shop_design: the layout names prices or items that do not exist\n";
+    return 1;
+  }
+  manager.ValidateDesignData();
   pendingWrites.emplace_back(managerPath, Pretty(manager.WriteJson()));
   for (const auto& [path, text] : pendingWrites) {
     if (!platform::WriteTextFileAtomic(path.string(), text)) {

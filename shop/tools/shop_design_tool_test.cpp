@@ -18,7 +18,8 @@ class ShopDesignToolTest : public ::testing::Test {
  protected:
   ShopDesignToolTest() {
     root = fs::temp_directory_path() /
-           ("shop_design_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("shop_design_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root / "items");
     fs::create_directories(root / "costs");
@@ -27,7 +28,9 @@ class ShopDesignToolTest : public ::testing::Test {
   }
   ~ShopDesignToolTest() override { fs::remove_all(root); }
 
-  void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(root / name) << text;
+  }
   Json Read(const std::string& name) {
     std::ifstream in(root / name);
     std::stringstream text;
@@ -51,8 +54,8 @@ TEST_F(ShopDesignToolTest, CollectGivesNewIdsAndSerializesTheRemoteForms) {
   Write("items/a.json", R"({"kind":"KnifeShopItem","contentKey":"12","isDefault":true})");
   Write("items/b.json", R"({"kind":"KnifeShopItem","contentKey":"","shopItemName":"New"})");
   Write("costs/c.json", R"({"kind":"CoinsCostValue","costKey":"5","coinsValue":100})");
-  ASSERT_EQ(Run({"--seed", "7", Path("manager.json"), "collect-items", Path("items"), "collect-costs",
-                 Path("costs"), "serialize-shop-info", "serialize-cost-values"}),
+  ASSERT_EQ(Run({"--seed", "7", Path("manager.json"), "collect-items", Path("items"),
+                 "collect-costs", Path("costs"), "serialize-shop-info", "serialize-cost-values"}),
             0)
       << err.str();
   const Json manager = Read("manager.json");
@@ -64,10 +67,12 @@ TEST_F(ShopDesignToolTest, CollectGivesNewIdsAndSerializesTheRemoteForms) {
   // The new id goes back into the item's own asset file; untouched assets stay as they are.
   EXPECT_EQ(Read("items/b.json")["contentKey"], newKey);
   EXPECT_EQ(Read("items/b.json")["shopItemName"], "New");
-  EXPECT_EQ(manager["shopInfoSerializedString"],
-            R"({"data":[{"type":0,"costsGroups":[{"groupKey":"Steel","buttonsGroupType":0,"costsKeys":["5"],"itemsKeys":["12"]}]}]})");
-  EXPECT_EQ(manager["costValuesSerializedString"],
-            R"({"data":[{"costId":"5","serializedData":"{\"costKey\":\"5\",\"serializedData\":\"{\\\"coinsValue\\\":100}\"}"}]})");
+  EXPECT_EQ(
+      manager["shopInfoSerializedString"],
+      R"({"data":[{"type":0,"costsGroups":[{"groupKey":"Steel","buttonsGroupType":0,"costsKeys":["5"],"itemsKeys":["12"]}]}]})");
+  EXPECT_EQ(
+      manager["costValuesSerializedString"],
+      R"({"data":[{"costId":"5","serializedData":"{\"costKey\":\"5\",\"serializedData\":\"{\\\"coinsValue\\\":100}\"}"}]})");
 }
 
 TEST_F(ShopDesignToolTest, DeserializeAppliesTheStrings) {
@@ -91,6 +96,12 @@ TEST_F(ShopDesignToolTest, BadKeysFailAndWriteNothing) {
   EXPECT_TRUE(log.Contains("Cannot parse ID [abc]"));
   EXPECT_EQ(Read("manager.json").dump(), before);
   EXPECT_EQ(Read("items/b.json")["contentKey"], "");
+
+  Write("items/b.json", R"({"kind":"KnifeShopItem","contentKey":"12"})");
+  Write("items/a.json", R"({"kind":"KnifeShopItem","contentKey":"5"})");
+  EXPECT_EQ(Run({Path("manager.json"), "collect-items", Path("items")}), 1);  // no price "5"
+  EXPECT_TRUE(log.Contains("names no price [5]"));
+  EXPECT_EQ(Read("manager.json").dump(), before);
 
   Write("items/a.json", R"({"kind":"KnifeShopItem","contentKey":"3"})");
   Write("items/c.json", R"({"kind":"KnifeShopItem","contentKey":"3"})");

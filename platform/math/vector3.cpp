@@ -1,53 +1,15 @@
-// Out-of-line operations of Vector2, Vector3 and Vector4.
+#include "platform/math/vector3.h"
+
 #include <cmath>
 
-#include "platform/math/vector2.h"
-#include "platform/math/vector3.h"
-#include "platform/math/vector4.h"
-
 namespace platform {
+
 namespace {
 
-// Below this squared length a direction is treated as zero when measuring angles.
+// Below this squared length product a direction counts as zero when measuring angles.
 constexpr float kAngleMinSqrProduct = 1e-15f;
 
 }  // namespace
-
-// --- Vector2 ---
-
-Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
-  const Vector2 delta = target - current;
-  const float sqrDistance = delta.SqrMagnitude();
-  if (sqrDistance == 0.0f ||
-      (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
-    return target;
-  }
-  return current + delta / std::sqrt(sqrDistance) * maxDistanceDelta;
-}
-
-Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) {
-  return direction - 2.0f * Dot(normal, direction) * normal;
-}
-
-float Vector2::Angle(Vector2 from, Vector2 to) {
-  const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
-  if (denominator < kAngleMinSqrProduct) return 0.0f;
-  const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-  return std::acos(cosine) * Mathf::Rad2Deg;
-}
-
-float Vector2::SignedAngle(Vector2 from, Vector2 to) {
-  const float sign = (from.x * to.y - from.y * to.x) >= 0.0f ? 1.0f : -1.0f;
-  return Angle(from, to) * sign;
-}
-
-Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
-  const float sqrLength = v.SqrMagnitude();
-  if (sqrLength > maxLength * maxLength) return v / std::sqrt(sqrLength) * maxLength;
-  return v;
-}
-
-// --- Vector3 ---
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
   const Vector3 delta = target - current;
@@ -123,30 +85,6 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
     t = Cross(normal, std::fabs(normal.x) < 0.9f ? Right : Up);
   }
   tangent = t.Normalized();
-}
-
-// --- Vector4 ---
-
-Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
-  const Vector4 delta = target - current;
-  const float sqrDistance = delta.SqrMagnitude();
-  if (sqrDistance == 0.0f ||
-      (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
-    return target;
-  }
-  return current + delta / std::sqrt(sqrDistance) * maxDistanceDelta;
-}
-
-Vector4 Vector4::Project(Vector4 v, Vector4 onNormal) {
-  const float sqrLength = onNormal.SqrMagnitude();
-  if (sqrLength < kEqualSqrDistance) return Zero;
-  return onNormal * (Dot(v, onNormal) / sqrLength);
-}
-
-Vector4 Vector4::ClampMagnitude(Vector4 v, float maxLength) {
-  const float sqrLength = v.SqrMagnitude();
-  if (sqrLength > maxLength * maxLength) return v / std::sqrt(sqrLength) * maxLength;
-  return v;
 }
 
 }  // namespace platform

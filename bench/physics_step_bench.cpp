@@ -1,0 +1,63 @@
+// One physics step of N small convex pieces (cut-piece hulls) resting and tumbling on a board.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/events/test_reset.h"
+#include "platform/math/random.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace {
+
+using namespace platform;
+
+// A rough 12-point piece of about 3 cm.
+std::shared_ptr<Mesh> PieceMesh() {
+  auto mesh = Mesh::Create("piece");
+  std::vector<Vector3> v;
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * 0.5236f;
+    v.push_back({0.015f * std::cos(a), (i % 2 ? 0.012f : -0.012f), 0.015f * std::sin(a)});
+  }
+  mesh->SetVertices(std::move(v));
+  return mesh;
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ResetForTests();
+  {
+    Engine engine;
+    GameObject* board = GameObject::Create("board");
+    board->GetTransform().SetPosition({0, -0.02f, 0});
+    board->AddComponent<BoxCollider>()->SetSize({0.6f, 0.04f, 0.4f});
+    auto mesh = PieceMesh();
+    for (int i = 0; i < count; ++i) {
+      GameObject* p = GameObject::Create("piece");
+      p->GetTransform().SetPosition({-0.25f + 0.5f * static_cast<float>(i % 20) / 19.0f,
+                                     0.02f + 0.03f * static_cast<float>(i / 100),
+                                     -0.15f + 0.3f * static_cast<float>((i / 20) % 5) / 4.0f});
+      auto* c = p->AddComponent<MeshCollider>();
+      c->SetConvex(true);
+      c->SetSharedMesh(mesh);
+      p->AddComponent<Rigidbody>()->SetMass(0.02f);
+    }
+    PhysicsWorld* world = PhysicsWorld::Get();
+    for (int i = 0; i < 25; ++i) world->Step(0.02f);  // let them land
+    for (auto _ : state) world->Step(0.02f);
+    state.SetItemsProcessed(state.iterations() * count);
+  }
+  ResetForTests();
+}
+
+}  // namespace
+
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

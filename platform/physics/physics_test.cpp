@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/engine_fixture.h"
+#include "platform/scene/game_object.h"
+
+namespace platform {
+namespace {
+
+// Records contact steps as "Enter:other", "Stay:other", "Exit:other", "CEnter:other" ...
+class ContactLog : public Component {
+  PLATFORM_COMPONENT(ContactLog)
+
+ public:
+  ContactLog() = default;
+  ContactLog(const ContactLog&) = default;
+
+  void OnContactEnter(Collider* other) override { Add("Enter", other); }
+  void OnContactStay(Collider* other) override { Add("Stay", other); }
+  void OnContactExit(Collider* other) override { Add("Exit", other); }
+  void OnCollideEnter(const Collision& c) override {
+    Add("CEnter", c.collider);
+    if (!c.contacts.empty()) lastNormal = c.contacts[0].normal;
+  }
+  void OnCollideExit(const Collision& c) override { Add("CExit", c.collider); }
+
+  int Count(const std::string& line) const {
+    int n = 0;
+    for (const auto& l : lines) n += l == line;
+    return n;
+  }
+
+  std::vector<std::string> lines;
+  Vector3 lastNormal;
+
+ private:
+  void Add(const char* step, Collider* other) {
+    lines.push_back(std::string(step) + ":" + other->GetGameObject().Name());
+  }
+};
+
+class PhysicsTest : public EngineFixture {
+ protected:
+  // A static ground slab with its top at y = 0.
+  BoxCollider* MakeGround(const char* name = "ground") {
+    GameObject* g = GameObject::Create(name);
+    g->GetTransform().SetPosition({0, -0.05f, 0});
+    auto* box = g->AddComponent<BoxCollider>();
+    box->SetSize({2, 0.1f, 2});
+    return box;
+  }
+
+  // A dynamic box of side `size` at `pos`.
+  Rigidbody* MakeBox(const char* name, Vector3 pos, float size = 0.05f) {
+    GameObject* o = GameObject::Create(name);
+    o->GetTransform().SetPosition(pos);
+    o->AddComponent<BoxCollider>()->SetSize({size, size, size});
+    return o->AddComponent<Rigidbody>();
+  }
+
+  void Steps(int n) { RunFrames(n, 0.02f); }  // one fixed step a frame
+};
+
+TEST_F(PhysicsTest, BodyFallingOntoBoxSettles) {
+  MakeGround();
+  Rigidbody* body = MakeBox("box", {0, 0.3f, 0});
+  Steps(150);
+  const Vector3 p = body->GetTransform().Position();
+  EXPECT_NEAR(p.y, 0.025f, 0.004f);
+  EXPECT_NEAR(p.x, 0.0f, 0.002f);
+  EXPECT_LT(body->Velocity().Magnitude(), 0.01f);
+}
+
+TEST_F(PhysicsTest, CollideEnterWithUpwardNormalThenExitWhenLifted) {
+  BoxCollider* ground = MakeGround();
+  Rigidbody* body = MakeBox("box", {0, 0.1f, 0});
+  auto* log = body->GetGameObject().AddComponent<ContactLog>();
+  auto* groundLog = ground->GetGameObject().AddComponent<ContactLog>();
+  Steps(60);
+  EXPECT_EQ(log->Count("CEnter:ground"), 1);
+  EXPECT_EQ(groundLog->Count("CEnter:box"), 1);
+  EXPECT_GT(log->lastNormal.y, 0.9f);   // points at the receiver
+  EXPECT_LT(groundLog->lastNormal.y, -0.9f);
+  body->SetIsKinematic(true);
+  body->GetTransform().SetPosition({0, 1, 0});
+  Steps(2);
+  EXPECT_EQ(log->Count("CExit:ground"), 1);
+}
+
+TEST_F(PhysicsTest, DragFollowsExponentialDecay) {
+  Rigidbody* body = MakeBox("box", {0, 5, 0});
+  body->SetUseGravity(false);
+  body->SetDrag(1.0f);
+  body->SetVelocity({1, 0, 0});
+  Steps(50);  // 1 s
+  EXPECT_NEAR(body->Velocity().x, std::exp(-1.0f), 0.01f);
+}
+
+TEST_F(PhysicsTest, ForcesImpulsesAndPointVelocity) {
+  Physics::SetGravity(Vector3::Zero);
+  Rigidbody* body = MakeBox("box", {0, 0, 0}, 0.1f);
+  body->SetMass(2.0f);
+  body->AddForce({1, 0, 0}, ForceMode::kImpulse);
+  EXPECT_NEAR(body->Velocity().x, 0.5f, 1e-5f);
+  body->AddForce({0, 1, 0}, ForceMode::kVelocityChange);
+  EXPECT_NEAR(body->Velocity().y, 1.0f, 1e-5f);
+  body->SetVelocity(Vector3::Zero);
+  body->SetAngularVelocity({0, 2, 0});
+  const Vector3 v = body->GetPointVelocity({1, 0, 0});
+  EXPECT_NEAR(v.z, -2.0f, 1e-4f);
+  // An off-centre impulse spins the body.
+  body->SetAngularVelocity(Vector3::Zero);
+  body->AddForceAtPosition({0, 0, 1}, {0.05f, 0, 0}, ForceMode::kImpulse);
+  EXPECT_GT(body->AngularVelocity().Magnitude(), 0.1f);
+  EXPECT_EQ(Physics::Gravity(), Vector3::Zero);
+}
+
+TEST_F(PhysicsTest, SwitchingTriggerOnReportsEnterForWhatItOverlaps) {
+  Rigidbody* body = MakeBox("box", {0, 0, 0});
+  body->SetIsKinematic(true);
+  GameObject* zone = GameObject::Create("zone");
+  auto* trigger = zone->AddComponent<BoxCollider>();
+  trigger->SetIsTrigger(true);
+  trigger->SetSize({0.5f, 0.5f, 0.5f});
+  auto* log = zone->AddComponent<ContactLog>();
+  auto* bodyLog = body->GetGameObject().AddComponent<ContactLog>();
+  trigger->SetEnabled(false);
+  Steps(2);
+  EXPECT_TRUE(log->lines.empty());
+  trigger->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(log->lines, std::vector<std::string>{"Enter:box"});  // kinematic bodies are seen
+  EXPECT_EQ(bodyLog->lines, std::vector<std::string>{"Enter:zone"});
+  Steps(2);
+  EXPECT_EQ(log->Count("Stay:box"), 2);
+  // Switched off while overlapping: no exit.
+  trigger->SetEnabled(false);
+  Steps(2);
+  EXPECT_EQ(log->Count("Exit:box"), 0);
+  EXPECT_EQ(bodyLog->Count("Exit:zone"), 0);
+}
+
+TEST_F(PhysicsTest, KinematicBodyMovedOutOfTriggerExits) {
+  Rigidbody* body = MakeBox("box", {0, 0, 0});
+  body->SetIsKinematic(true);
+  GameObject* zone = GameObject::Create("zone");
+  auto* trigger = zone->AddComponent<SphereCollider>();
+  trigger->SetIsTrigger(true);
+  auto* log = zone->AddComponent<ContactLog>();
+  Steps(1);
+  EXPECT_EQ(log->Count("Enter:box"), 1);
+  body->GetTransform().SetPosition({3, 0, 0});
+  Steps(1);
+  EXPECT_EQ(log->Count("Exit:box"), 1);
+}
+
+TEST_F(PhysicsTest, ReparentedBodyMovedOutExitsAndKeepsItsPose) {
+  Rigidbody* body = MakeBox("box", {0, 0, 0});
+  body->SetIsKinematic(true);
+  GameObject* holder = GameObject::Create("holder");
+  holder->GetTransform().SetPosition({0.5f, 0, 0});
+  GameObject* zone = GameObject::Create("zone");
+  zone->AddComponent<SphereCollider>()->SetIsTrigger(true);
+  auto* log = zone->AddComponent<ContactLog>();
+  Steps(1);
+  body->GetTransform().SetParent(&holder->GetTransform());
+  EXPECT_TRUE(Vector3::ApproxEqual(body->GetTransform().Position(), Vector3::Zero));
+  holder->GetTransform().SetPosition({4, 0, 0});
+  Steps(1);
+  EXPECT_EQ(log->Count("Exit:box"), 1);
+}
+
+TEST_F(PhysicsTest, DestroyedObjectReportsNoExit) {
+  Rigidbody* body = MakeBox("box", {0, 0, 0});
+  body->SetUseGravity(false);
+  GameObject* zone = GameObject::Create("zone");
+  zone->AddComponent<SphereCollider>()->SetIsTrigger(true);
+  auto* log = zone->AddComponent<ContactLog>();
+  Steps(1);
+  ASSERT_EQ(log->Count("Enter:box"), 1);
+  Destroy(&body->GetGameObject());
+  Steps(3);
+  EXPECT_EQ(log->Count("Exit:box"), 0);
+  // Deactivating does not report one either.
+  Rigidbody* second = MakeBox("second", {0, 0, 0});
+  second->SetUseGravity(false);
+  Steps(1);
+  ASSERT_EQ(log->Count("Enter:second"), 1);
+  second->GetGameObject().SetActive(false);
+  Steps(2);
+  EXPECT_EQ(log->Count("Exit:second"), 0);
+}
+
+TEST_F(PhysicsTest, LayerMatrixFiltersAndPicksUpRuntimeLayerChange) {
+  LayerMask::SetLayerName(8, "Ghost");
+  LayerMask::SetLayerName(9, "Floor");
+  Physics::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+  BoxCollider* ground = MakeGround();
+  ground->GetGameObject().SetLayer(LayerMask::NameToLayer("Floor"));
+  Rigidbody* ghost = MakeBox("ghost", {0, 0.1f, 0});
+  ghost->GetGameObject().SetLayer(8);
+  Rigidbody* solid = MakeBox("solid", {0.5f, 0.1f, 0});
+  Steps(40);
+  EXPECT_LT(ghost->GetTransform().Position().y, -0.2f);  // fell through
+  EXPECT_NEAR(solid->GetTransform().Position().y, 0.025f, 0.004f);
+  // Back above the floor on the default layer: it lands now.
+  ghost->GetGameObject().SetLayer(0);
+  ghost->GetTransform().SetPosition({0, 0.1f, 0});
+  ghost->SetVelocity(Vector3::Zero);
+  Steps(60);
+  EXPECT_NEAR(ghost->GetTransform().Position().y, 0.025f, 0.004f);
+  // And moved onto the ghost layer while resting, it drops again.
+  solid->GetGameObject().SetLayer(8);
+  Steps(30);
+  EXPECT_LT(solid->GetTransform().Position().y, -0.05f);
+}
+
+TEST_F(PhysicsTest, PerPairIgnoreAndRestore) {
+  BoxCollider* ground = MakeGround();
+  Rigidbody* body = MakeBox("box", {0, 0.1f, 0});
+  auto* box = body->GetGameObject().GetComponent<BoxCollider>();
+  Physics::IgnoreCollision(box, ground);
+  EXPECT_TRUE(Physics::GetIgnoreCollision(ground, box));
+  Steps(30);
+  EXPECT_LT(body->GetTransform().Position().y, -0.1f);
+  Physics::IgnoreCollision(box, ground, false);
+  EXPECT_FALSE(Physics::GetIgnoreCollision(ground, box));
+  body->GetTransform().SetPosition({0, 0.1f, 0});
+  body->SetVelocity(Vector3::Zero);
+  Steps(60);
+  EXPECT_NEAR(body->GetTransform().Position().y, 0.025f, 0.004f);
+}
+
+TEST_F(PhysicsTest, RaycastHonoursLengthMaskAndTriggers) {
+  LayerMask::SetLayerName(10, "Near");
+  GameObject* nearBox = GameObject::Create("near");
+  nearBox->GetTransform().SetPosition({0, 0, 2});
+  nearBox->AddComponent<BoxCollider>();
+  nearBox->SetLayer(10);
+  GameObject* farBox = GameObject::Create("far");
+  farBox->GetTransform().SetPosition({0, 0, 6});
+  farBox->AddComponent<BoxCollider>();
+  auto* body = farBox->AddComponent<Rigidbody>();
+  body->SetIsKinematic(true);
+
+  const Ray ray({0, 0, 0}, {0, 0, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(ray, hit));
+  EXPECT_EQ(hit.collider->GetGameObject().Name(), "near");
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+
+  ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::INFINITE_DISTANCE,
+                               ~LayerMask::GetMask({"Near"})));
+  EXPECT_EQ(hit.collider->GetGameObject().Name(), "far");
+  EXPECT_EQ(hit.rigidbody, body);
+  EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+
+  EXPECT_FALSE(Physics::Raycast(ray, 1.0f));                        // too short
+  EXPECT_FALSE(Physics::Raycast(ray, 100.0f, 0));                   // empty mask
+  EXPECT_EQ(Physics::RaycastAll(ray).size(), 2u);
+  nearBox->SetLayer(2);  // "Ignore Raycast" is left out by default
+  EXPECT_EQ(Physics::RaycastAll(ray)[0].collider->GetGameObject().Name(), "far");
+
+  // Triggers are hit unless queries skip them.
+  farBox->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  EXPECT_TRUE(Physics::Raycast(ray, 100.0f));
+  Physics::SetQueriesHitTriggers(false);
+  EXPECT_FALSE(Physics::Raycast(ray, 100.0f));
+}
+
+// A closed box mesh spanning [0, s]^3 (its centre is off the object's origin).
+std::shared_ptr<Mesh> CubeMesh(float s) {
+  auto mesh = Mesh::Create("cube");
+  mesh->SetVertices({{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0},
+                     {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}});
+  mesh->SetIndices({0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                    3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5});
+  return mesh;
+}
+
+TEST_F(PhysicsTest, ConvexHullFromGeneratedMeshHasItsCentreAndRests) {
+  MakeGround();
+  GameObject* piece = GameObject::Create("piece");
+  piece->GetTransform().SetPosition({0, 0.2f, 0});
+  auto* hull = piece->AddComponent<MeshCollider>();
+  hull->SetConvex(true);
+  hull->SetSharedMesh(CubeMesh(0.04f));
+  auto* body = piece->AddComponent<Rigidbody>();
+  const Vector3 com = body->CenterOfMass();
+  EXPECT_NEAR(com.x, 0.02f, 1e-4f);
+  EXPECT_NEAR(com.y, 0.02f, 1e-4f);
+  EXPECT_NEAR(body->WorldCenterOfMass().y, 0.22f, 1e-4f);
+  EXPECT_GT(body->InertiaTensor().x, 0.0f);
+  Steps(150);
+  EXPECT_NEAR(piece->GetTransform().Position().y, 0.0f, 0.004f);
+  const Bounds b = hull->GetBounds();
+  EXPECT_NEAR(b.Min().y, 0.0f, 0.005f);
+  EXPECT_NEAR(b.Max().y, 0.04f, 0.005f);
+}
+
+TEST_F(PhysicsTest, BadMeshLogsAndCollidesWithNothing) {
+  LogCapture capture;
+  GameObject* piece = GameObject::Create("piece");
+  auto* hull = piece->AddComponent<MeshCollider>();
+  hull->SetConvex(true);
+  auto flat = Mesh::Create("flat");
+  flat->SetVertices({{0, 0, 0}, {1, 0, 0}});
+  hull->SetSharedMesh(flat);
+  piece->AddComponent<Rigidbody>();
+  Steps(2);
+  EXPECT_GE(capture.Count(LogLevel::kError, "MeshCollider"), 1);
+  EXPECT_LT(piece->GetTransform().Position().y, 0.0f);  // still falls
+}
+
+TEST_F(PhysicsTest, ChildColliderBelongsToParentBodyAndTemplatesCloneDesignData) {
+  auto templ = GameObject::CreateTemplate("pan");
+  auto* body = templ->AddComponent<Rigidbody>();
+  body->SetMass(3.0f);
+  body->SetIsKinematic(true);
+  body->SetDrag(2.0f);
+  GameObject* handle = GameObject::Create("handle", &templ->GetTransform());
+  auto* cap = handle->AddComponent<CapsuleCollider>();
+  cap->SetRadius(0.1f);
+  cap->SetHeight(0.6f);
+  cap->SetDirection(0);
+  GameObject* clone = Instantiate(*templ);
+  ASSERT_NE(clone, nullptr);
+  auto* cloneBody = clone->GetComponent<Rigidbody>();
+  ASSERT_NE(cloneBody, nullptr);
+  EXPECT_EQ(cloneBody->Mass(), 3.0f);
+  EXPECT_TRUE(cloneBody->IsKinematic());
+  EXPECT_EQ(cloneBody->Drag(), 2.0f);
+  auto* cloneCap = clone->GetComponentInChildren<CapsuleCollider>();
+  ASSERT_NE(cloneCap, nullptr);
+  EXPECT_EQ(cloneCap->Direction(), 0);
+  EXPECT_EQ(cloneCap->AttachedRigidbody(), cloneBody);
+  EXPECT_NEAR(cloneCap->GetBounds().Size().x, 0.6f, 0.01f);
+  EXPECT_NEAR(cloneCap->ClosestPoint({0, 1, 0}).y, 0.1f, 1e-4f);
+  EXPECT_EQ(cap->AttachedRigidbody(), nullptr);  // templates stay out of the world
+}
+
+TEST_F(PhysicsTest, KinematicBodyPushesDynamicOne) {
+  Physics::SetGravity(Vector3::Zero);
+  Rigidbody* pusher = MakeBox("pusher", {-0.2f, 0, 0}, 0.1f);
+  pusher->SetIsKinematic(true);
+  Rigidbody* ball = MakeBox("ball", {0.0f, 0, 0}, 0.05f);
+  for (int i = 0; i < 20; ++i) {
+    pusher->MovePosition(pusher->Position() + Vector3(0.02f, 0, 0));
+    Steps(1);
+  }
+  EXPECT_GT(ball->GetTransform().Position().x, 0.1f);
+}
+
+}  // namespace
+}  // namespace platform

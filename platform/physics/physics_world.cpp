@@ -1,0 +1,875 @@
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/events/test_reset.h"
+#include "platform/log/log.h"
+#include "platform/physics/bullet_state.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace platform {
+
+using detail::BodyState;
+using detail::ColliderState;
+using detail::FromBt;
+using detail::ObjectRef;
+using detail::ToBt;
+
+namespace {
+
+// Points closer than this count as touching.
+constexpr float CONTACT_DISTANCE = 0.0005f;
+constexpr float POSE_EPSILON = 1e-5f;
+
+struct PairKey {
+  const Collider* a;
+  const Collider* b;
+  bool operator==(const PairKey&) const = default;
+};
+
+struct PairKeyHash {
+  std::size_t operator()(const PairKey& k) const noexcept {
+    const auto x = reinterpret_cast<std::uintptr_t>(k.a);
+    const auto y = reinterpret_cast<std::uintptr_t>(k.b);
+    return std::hash<std::uintptr_t>()(x * 31u + y);
+  }
+};
+
+PairKey MakeKey(const Collider* a, const Collider* b) {
+  return std::less<const Collider*>()(a, b) ? PairKey{a, b} : PairKey{b, a};
+}
+
+struct RawContact {
+  Vector3 point;
+  Vector3 normalTowardA;  // towards key.a
+  float separation;
+  float impulse;
+};
+
+struct PairRecord {
+  Handle<Collider> a;
+  Handle<Collider> b;
+  bool trigger = false;
+  std::vector<RawContact> contacts;
+};
+
+bool SamePose(const Vector3& p0, const Quaternion& r0, const Vector3& p1, const Quaternion& r1) {
+  return Vector3::SqrDistance(p0, p1) <= POSE_EPSILON * POSE_EPSILON &&
+         std::fabs(Quaternion::Dot(r0, r1)) >= 1.0f - 1e-7f;
+}
+
+bool SameScale(const Vector3& a, const Vector3& b) {
+  return Vector3::SqrDistance(a, b) <= 1e-12f;
+}
+
+Vector3 AbsScale(const Transform& t) {
+  const Vector3 s = t.LossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+}  // namespace
+
+namespace detail {
+
+struct WorldImpl;
+WorldImpl* g_steppingWorld = nullptr;
+
+struct WorldImpl {
+  PhysicsWorld* owner = nullptr;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  struct Filter : btOverlapFilterCallback {
+    WorldImpl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      return impl->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                               static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+  } filter;
+
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> bodies;
+  std::unordered_set<PairKey, PairKeyHash> ignored;
+  std::unordered_map<PairKey, PairRecord, PairKeyHash> contacts;
+  bool attachmentsDirty = false;
+  bool refilterAll = false;
+
+  WorldImpl() {
+    filter.impl = this;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(ToBt(Physics::Gravity()));
+    world.getSolverInfo().m_splitImpulse = 1;
+  }
+
+  // --- descriptions used by the filters ---
+
+  struct Side {
+    Rigidbody* body = nullptr;  // the body the object moves with
+    bool trigger = false;
+    bool dynamic = false;
+    Collider* single = nullptr;  // the collider when the object stands for one
+  };
+
+  static Side Describe(const btCollisionObject* o) {
+    Side s;
+    const auto* ref = static_cast<const ObjectRef*>(o->getUserPointer());
+    if (!ref) return s;
+    if (ref->collider) {
+      s.single = ref->collider;
+      s.trigger = ref->collider->IsTrigger();
+      s.body = ref->collider->_state ? ref->collider->_state->body : nullptr;
+    } else if (ref->body) {
+      s.body = ref->body;
+      s.dynamic = !ref->body->IsKinematic();
+    }
+    return s;
+  }
+
+  bool LayersCollide(int a, int b) const {
+    return (static_cast<std::uint32_t>(Physics::GetLayerCollisionMask(a)) & (1u << b)) != 0;
+  }
+
+  bool CollidersAllowed(const Collider* a, const Collider* b) const {
+    if (!a || !b) return true;
+    if (ignored.count(MakeKey(a, b))) return false;
+    return LayersCollide(a->_state ? a->_state->layer : 0, b->_state ? b->_state->layer : 0);
+  }
+
+  bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
+    const Side s0 = Describe(o0), s1 = Describe(o1);
+    if (s0.body && s0.body == s1.body) return false;
+    if (!s0.dynamic && !s1.dynamic) {
+      // Without a moving body only triggers touched by some body report anything.
+      if (!s0.trigger && !s1.trigger) return false;
+      if (!s0.body && !s1.body) return false;
+    }
+    // Compound bodies are filtered per child in the child-pair callbacks.
+    if (s0.single && s1.single) return CollidersAllowed(s0.single, s1.single);
+    return true;
+  }
+
+  // --- placement of colliders: own object, or a child of a body's compound ---
+
+  static Rigidbody* FindBody(const Collider* c, const PhysicsWorld* world) {
+    for (const Transform* t = &c->GetTransform(); t; t = t->Parent()) {
+      Rigidbody* rb = t->GetGameObject().GetComponent<Rigidbody>();
+      if (rb && rb->_state && rb->_state->world == world && rb->_state->inWorld) return rb;
+    }
+    return nullptr;
+  }
+
+  void Unplace(Collider* c) {
+    ColliderState& s = *c->_state;
+    if (s.object) {
+      world.removeCollisionObject(s.object.get());
+      s.object.reset();
+    }
+    if (s.body) {
+      BodyState& b = *s.body->_state;
+      std::erase(b.children, c);
+      b.compoundDirty = true;
+      s.body = nullptr;
+    }
+    s.childIndex = -1;
+  }
+
+  void Place(Collider* c, Rigidbody* body) {
+    ColliderState& s = *c->_state;
+    s.body = body;
+    if (body && !c->IsTrigger()) {
+      BodyState& b = *body->_state;
+      b.children.push_back(c);
+      b.compoundDirty = true;
+      return;
+    }
+    // Own collision object: static collider or trigger.
+    if (s.shapeDirty || !s.hasShape) BuildShape(c);
+    if (!s.hasShape) return;
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(s.build.shape.get());
+    s.ref = ObjectRef{c, nullptr};
+    obj->setUserPointer(&s.ref);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    obj->setActivationState(DISABLE_DEACTIVATION);
+    obj->setFriction(0.6f);
+    s.object = std::move(obj);
+    SetStandalonePose(c);
+    world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
+                             btBroadphaseProxy::AllFilter);
+  }
+
+  void SetStandalonePose(Collider* c) {
+    ColliderState& s = *c->_state;
+    const Transform& t = c->GetTransform();
+    s.lastPosition = t.Position();
+    s.lastRotation = t.Rotation();
+    if (!s.object) return;
+    const Vector3 p = s.lastPosition + s.lastRotation * s.build.offset;
+    const Quaternion r = s.lastRotation * s.build.rotation;
+    s.object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
+  }
+
+  void BuildShape(Collider* c) {
+    ColliderState& s = *c->_state;
+    s.build = ShapeBuild();
+    s.builtScale = AbsScale(c->GetTransform());
+    s.hasShape = c->BuildShape(s.builtScale, s.build);
+    if (s.hasShape) s.build.shape->setUserPointer(c);
+    s.shapeDirty = false;
+  }
+
+  void Reattach() {
+    attachmentsDirty = false;
+    for (Collider* c : colliders) {
+      Rigidbody* body = FindBody(c, owner);
+      ColliderState& s = *c->_state;
+      const bool asChild = body && !c->IsTrigger();
+      const bool placed = s.object || (asChild && s.body) || (!s.hasShape && !s.shapeDirty);
+      if (body == s.body && placed) continue;
+      Unplace(c);
+      Place(c, body);
+    }
+  }
+
+  // --- bodies ---
+
+  void RebuildBody(Rigidbody* rb) {
+    BodyState& b = *rb->_state;
+    b.compoundDirty = false;
+    const Transform& t = rb->GetTransform();
+    const Vector3 pos = t.Position();
+    const Quaternion rot = t.Rotation();
+    const Quaternion inv = Quaternion::Inverse(rot);
+
+    const bool wasInWorld = b.inWorld;
+    if (wasInWorld) world.removeRigidBody(b.body.get());
+
+    struct Child {
+      Collider* c;
+      Vector3 pos;
+      Quaternion rot;
+    };
+    std::vector<Child> kids;
+    float volume = 0.0f;
+    Vector3 weighted;
+    for (Collider* c : b.children) {
+      ColliderState& s = *c->_state;
+      if (s.shapeDirty || !s.hasShape || c->ShapeOutdated()) BuildShape(c);
+      if (!s.hasShape) continue;
+      const Transform& ct = c->GetTransform();
+      const Quaternion cr = ct.Rotation();
+      const Vector3 offset = inv * (ct.Position() + cr * s.build.offset - pos);
+      const Vector3 centroid = inv * (ct.Position() + cr * s.build.centroid - pos);
+      kids.push_back({c, offset, inv * cr * s.build.rotation});
+      volume += s.build.volume;
+      weighted += centroid * s.build.volume;
+      s.relPosition = inv * (ct.Position() - pos);
+      s.relRotation = inv * cr;
+    }
+    b.com = volume > 0.0f ? weighted / volume : Vector3::Zero;
+
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(kids.size()));
+    std::vector<Collider*> order;
+    for (const Child& k : kids) {
+      compound->addChildShape(btTransform(ToBt(k.rot), ToBt(k.pos - b.com)),
+                              k.c->_state->build.shape.get());
+      k.c->_state->childIndex = static_cast<int>(order.size());
+      order.push_back(k.c);
+    }
+    // Colliders without a shape stay listed so they can rebuild later.
+    for (Collider* c : b.children) {
+      if (std::find(order.begin(), order.end(), c) == order.end()) {
+        c->_state->childIndex = -1;
+        order.push_back(c);
+      }
+    }
+    b.children = std::move(order);
+    compound->setMargin(Collider::MARGIN);
+    if (kids.empty()) {
+      b.body->setCollisionShape(b.empty.get());
+    } else {
+      b.body->setCollisionShape(compound.get());
+    }
+    b.compound = std::move(compound);  // the old one goes after the body let go of it
+
+    ApplyMassProps(rb);
+    const btTransform xf(ToBt(rot), ToBt(pos + rot * b.com));
+    b.body->setWorldTransform(xf);
+    b.body->setInterpolationWorldTransform(xf);
+    b.motion->setWorldTransform(xf);
+    b.lastPosition = pos;
+    b.lastRotation = rot;
+    if (rb->GetCollisionDetectionMode() == CollisionDetectionMode::kContinuous) {
+      btVector3 lo, hi;
+      b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      const float size = (hi - lo).length();
+      const float radius = kids.empty() ? 0.01f : std::max(size * 0.25f, 0.001f);
+      b.body->setCcdMotionThreshold(radius * 0.5f);
+      b.body->setCcdSweptSphereRadius(radius * 0.8f);
+    } else {
+      b.body->setCcdMotionThreshold(0.0f);
+    }
+    if (wasInWorld) AddBodyToWorld(rb);
+  }
+
+  void ApplyMassProps(Rigidbody* rb) {
+    BodyState& b = *rb->_state;
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (rb->IsKinematic()) {
+      body.setMassProps(0.0f, btVector3(0, 0, 0));
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      body.setCollisionFlags(flags);
+      body.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      btVector3 inertia(0, 0, 0);
+      if (b.compound && b.compound->getNumChildShapes() > 0) {
+        b.compound->calculateLocalInertia(rb->Mass(), inertia);
+      } else {
+        const float r = 0.05f;
+        inertia.setValue(0.4f * rb->Mass() * r * r, 0.4f * rb->Mass() * r * r,
+                         0.4f * rb->Mass() * r * r);
+      }
+      body.setCollisionFlags(flags);
+      body.setMassProps(rb->Mass(), inertia);
+      if (body.getActivationState() == DISABLE_DEACTIVATION) {
+        body.forceActivationState(ACTIVE_TAG);
+      }
+      body.activate(true);
+    }
+    body.updateInertiaTensor();
+  }
+
+  void AddBodyToWorld(Rigidbody* rb) {
+    BodyState& b = *rb->_state;
+    btRigidBody& body = *b.body;
+    int flags = body.getFlags();
+    if (rb->UseGravity()) {
+      flags &= ~BT_DISABLE_WORLD_GRAVITY;
+    } else {
+      flags |= BT_DISABLE_WORLD_GRAVITY;
+    }
+    body.setFlags(flags);
+    world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!rb->UseGravity()) body.setGravity(btVector3(0, 0, 0));
+    b.inWorld = true;
+  }
+
+  void ApplyGravityFlag(Rigidbody* rb, const btVector3& g) {
+    btRigidBody& body = *rb->_state->body;
+    const btVector3 want = rb->UseGravity() ? g : btVector3(0, 0, 0);
+    if (body.getGravity() != want) {
+      body.setGravity(want);
+      if (rb->UseGravity()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+      } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      }
+    }
+  }
+
+  // --- the step ---
+
+  void PreStep() {
+    const btVector3 g = ToBt(Physics::Gravity());
+    if (world.getGravity() != g) world.setGravity(g);
+    if (attachmentsDirty) Reattach();
+    if (refilterAll) {
+      refilterAll = false;
+      btCollisionObjectArray& all = world.getCollisionObjectArray();
+      for (int i = 0; i < all.size(); ++i) world.refreshBroadphaseProxy(all[i]);
+    }
+
+    for (Collider* c : colliders) {
+      ColliderState& s = *c->_state;
+      const int layer = c->GetGameObject().Layer();
+      const bool layerChanged = layer != s.layer;
+      s.layer = layer;
+      const Transform& t = c->GetTransform();
+      const bool scaleChanged = !SameScale(AbsScale(t), s.builtScale);
+      const bool outdated = scaleChanged || s.shapeDirty || c->ShapeOutdated();
+      if (s.object || (!s.body && !s.hasShape) || (s.body && c->IsTrigger())) {
+        if (outdated) {
+          Unplace(c);
+          BuildShape(c);
+          Place(c, s.body ? s.body : FindBody(c, owner));
+        } else if (s.object) {
+          if (!SamePose(t.Position(), t.Rotation(), s.lastPosition, s.lastRotation)) {
+            SetStandalonePose(c);
+          }
+          if (layerChanged) world.refreshBroadphaseProxy(s.object.get());
+        }
+      } else if (s.body) {
+        BodyState& b = *s.body->_state;
+        if (outdated) b.compoundDirty = true;
+        // A child collider moved inside its body's object tree.
+        if (&s.body->GetGameObject() != &c->GetGameObject()) {
+          const Transform& bt = s.body->GetTransform();
+          const Quaternion inv = Quaternion::Inverse(bt.Rotation());
+          if (!SamePose(inv * (t.Position() - bt.Position()), inv * t.Rotation(), s.relPosition,
+                        s.relRotation)) {
+            b.compoundDirty = true;
+          }
+        }
+        if (layerChanged && b.inWorld) {
+          world.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
+        }
+      }
+    }
+
+    for (Rigidbody* rb : bodies) {
+      BodyState& b = *rb->_state;
+      Transform& t = rb->GetTransform();
+      if (b.hasPendingPose) {
+        t.SetPositionAndRotation(b.pendingPosition, b.pendingRotation);
+        b.hasPendingPose = false;
+      }
+      if (b.compoundDirty) RebuildBody(rb);
+      ApplyGravityFlag(rb, g);
+      const int layer = rb->GetGameObject().Layer();
+      if (layer != b.layer) {
+        b.layer = layer;
+        world.refreshBroadphaseProxy(b.body.get());
+      }
+      const Vector3 pos = t.Position();
+      const Quaternion rot = t.Rotation();
+      if (SamePose(pos, rot, b.lastPosition, b.lastRotation)) continue;
+      const btTransform xf(ToBt(rot), ToBt(pos + rot * b.com));
+      if (rb->IsKinematic()) {
+        b.motion->setWorldTransform(xf);
+      } else {
+        // Moved by game code: teleport, keeping the velocity.
+        b.body->setWorldTransform(xf);
+        b.body->setInterpolationWorldTransform(xf);
+        b.motion->setWorldTransform(xf);
+        b.body->activate(true);
+      }
+      b.lastPosition = pos;
+      b.lastRotation = rot;
+    }
+  }
+
+  void PostStep() {
+    for (Rigidbody* rb : bodies) {
+      BodyState& b = *rb->_state;
+      if (rb->IsKinematic() || !b.body->isActive()) continue;
+      const btTransform& xf = b.body->getWorldTransform();
+      const Quaternion rot = FromBt(xf.getRotation());
+      const Vector3 pos = FromBt(xf.getOrigin()) - rot * b.com;
+      Transform& t = rb->GetTransform();
+      t.SetPositionAndRotation(pos, rot);
+      b.lastPosition = t.Position();
+      b.lastRotation = t.Rotation();
+    }
+  }
+
+  static Collider* Resolve(const btCollisionObject* o, int index) {
+    const auto* ref = static_cast<const ObjectRef*>(o->getUserPointer());
+    if (!ref) return nullptr;
+    if (ref->collider) return ref->collider;
+    if (!ref->body) return nullptr;
+    const auto& kids = ref->body->_state->children;
+    if (index >= 0 && index < static_cast<int>(kids.size()) &&
+        kids[static_cast<std::size_t>(index)]->_state->childIndex == index) {
+      return kids[static_cast<std::size_t>(index)];
+    }
+    // Fallback: the only child with a shape.
+    Collider* only = nullptr;
+    for (Collider* c : kids) {
+      if (c->_state->childIndex >= 0) {
+        if (only) return nullptr;
+        only = c;
+      }
+    }
+    return only;
+  }
+
+  static bool HasBody(const Collider* c) { return c->_state && c->_state->body; }
+
+  std::unordered_map<PairKey, PairRecord, PairKeyHash> Gather() {
+    std::unordered_map<PairKey, PairRecord, PairKeyHash> now;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int n = m->getNumContacts();
+      if (n == 0) continue;
+      for (int j = 0; j < n; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        if (pt.getDistance() > CONTACT_DISTANCE) continue;
+        Collider* a = Resolve(m->getBody0(), pt.m_index0);
+        Collider* b = Resolve(m->getBody1(), pt.m_index1);
+        if (!a || !b || a == b) continue;
+        const bool trigger = a->IsTrigger() || b->IsTrigger();
+        if (trigger && !HasBody(a) && !HasBody(b)) continue;
+        if (!CollidersAllowed(a, b)) continue;
+        const PairKey key = MakeKey(a, b);
+        auto [it, inserted] = now.try_emplace(key);
+        PairRecord& rec = it->second;
+        if (inserted) {
+          rec.a = Handle<Collider>(const_cast<Collider*>(key.a));
+          rec.b = Handle<Collider>(const_cast<Collider*>(key.b));
+          rec.trigger = trigger;
+        }
+        if (!trigger && rec.contacts.size() < 16) {
+          // normalWorldOnB points from body1 towards body0.
+          Vector3 n0 = FromBt(pt.m_normalWorldOnB);
+          if (key.a != a) n0 = -n0;
+          const Vector3 p = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) *
+                            0.5f;
+          rec.contacts.push_back({p, n0, pt.getDistance(), pt.getAppliedImpulse()});
+        }
+      }
+    }
+    return now;
+  }
+
+  struct Delivery {
+    ContactStep step;
+    PairRecord record;
+  };
+
+  static bool InWorld(const Collider* c) { return c && c->_state && c->_state->world; }
+
+  static Collision BuildCollision(Collider* self, Collider* other, const PairRecord& rec,
+                                  bool selfIsA) {
+    Collision col;
+    col.collider = other;
+    col.rigidbody = other->_state ? other->_state->body : nullptr;
+    Rigidbody* mine = self->_state ? self->_state->body : nullptr;
+    Vector3 at = rec.contacts.empty() ? self->GetTransform().Position() : rec.contacts[0].point;
+    const Vector3 vOther = col.rigidbody ? col.rigidbody->GetPointVelocity(at) : Vector3::Zero;
+    const Vector3 vSelf = mine ? mine->GetPointVelocity(at) : Vector3::Zero;
+    col.relativeVelocity = vOther - vSelf;
+    for (const RawContact& rc : rec.contacts) {
+      const Vector3 n = selfIsA ? rc.normalTowardA : -rc.normalTowardA;
+      col.contacts.push_back({rc.point, n, rc.separation, self, other});
+      col.impulse += n * rc.impulse;
+    }
+    return col;
+  }
+
+  static void Deliver(Collider* self, Collider* other, const Delivery& d, bool selfIsA) {
+    GameObject* targets[2] = {&self->GetGameObject(), nullptr};
+    if (Rigidbody* body = self->_state ? self->_state->body : nullptr) {
+      if (&body->GetGameObject() != targets[0]) targets[1] = &body->GetGameObject();
+    }
+    if (d.record.trigger) {
+      for (GameObject* o : targets) {
+        if (o && !o->IsDestroyed()) o->DispatchContact(d.step, other);
+      }
+      return;
+    }
+    const Collision col = BuildCollision(self, other, d.record, selfIsA);
+    for (GameObject* o : targets) {
+      if (o && !o->IsDestroyed()) o->DispatchCollision(d.step, col);
+    }
+  }
+
+  void Report() {
+    auto now = Gather();
+    std::vector<Delivery> out;
+    for (auto& [key, rec] : now) {
+      auto old = contacts.find(key);
+      if (old == contacts.end() || old->second.trigger != rec.trigger) {
+        out.push_back({ContactStep::kEnter, rec});
+      } else if (rec.trigger) {
+        out.push_back({ContactStep::kStay, rec});
+      }
+    }
+    for (auto& [key, rec] : contacts) {
+      if (!now.count(key)) out.push_back({ContactStep::kExit, rec});
+    }
+    contacts = std::move(now);
+    for (const Delivery& d : out) {
+      Collider* a = d.record.a.Get();
+      Collider* b = d.record.b.Get();
+      // Switched off or destroyed during the reports: nothing more for it.
+      if (!InWorld(a) || !InWorld(b)) continue;
+      Deliver(a, b, d, true);
+      if (!InWorld(a) || !InWorld(b)) continue;
+      Deliver(b, a, d, false);
+    }
+  }
+
+  void Forget(const Collider* c) {
+    std::erase_if(contacts, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
+  }
+};
+
+// Per-child filtering of compound pairs (ignored pairs, per-collider layers).
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+  if (!g_steppingWorld) return true;
+  return g_steppingWorld->CollidersAllowed(static_cast<const Collider*>(s0->getUserPointer()),
+                                           static_cast<const Collider*>(s1->getUserPointer()));
+}
+
+}  // namespace detail
+
+// --- PhysicsWorld -------------------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<PhysicsWorld> g_world;
+Engine* g_worldEngine = nullptr;
+
+void DropWorld() {
+  if (g_world && g_worldEngine && Engine::Current() == g_worldEngine &&
+      g_worldEngine->PhysicsWorld() == g_world.get()) {
+    g_worldEngine->SetPhysicsWorld(nullptr);
+  }
+  g_world.reset();
+  g_worldEngine = nullptr;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<detail::WorldImpl>()) {
+  _impl->owner = this;
+  gCompoundChildShapePairCallback = &detail::ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = &detail::ChildPairAllowed;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the world (templates never join) let go of it.
+  for (Collider* c : _impl->colliders) {
+    _impl->Unplace(c);
+    c->_state->world = nullptr;
+  }
+  for (Rigidbody* rb : _impl->bodies) {
+    if (rb->_state->inWorld) _impl->world.removeRigidBody(rb->_state->body.get());
+    rb->_state->inWorld = false;
+    rb->_state->world = nullptr;
+  }
+}
+
+PhysicsWorld* PhysicsWorld::Existing() {
+  Engine* e = Engine::Current();
+  if (!e || !g_world || g_worldEngine != e || e->PhysicsWorld() != g_world.get()) return nullptr;
+  return g_world.get();
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+  if (PhysicsWorld* w = Existing()) return w;
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  static const bool registered = [] {
+    RegisterTestReset([] { DropWorld(); });
+    return true;
+  }();
+  (void)registered;
+  g_world.reset();  // the world of an engine that is gone
+  g_world = std::make_unique<PhysicsWorld>();
+  g_worldEngine = e;
+  e->SetPhysicsWorld(g_world.get());
+  return g_world.get();
+}
+
+void PhysicsWorld::Step(float fixedDeltaTime) {
+  if (!(fixedDeltaTime > 0.0f)) return;
+  detail::WorldImpl& w = *_impl;
+  w.PreStep();
+  detail::g_steppingWorld = &w;
+  w.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+  detail::g_steppingWorld = nullptr;
+  w.PostStep();
+  w.Report();
+}
+
+void PhysicsWorld::Add(Collider* c) {
+  if (!c->_state) c->_state = std::make_unique<detail::ColliderState>();
+  ColliderState& s = *c->_state;
+  if (s.world == this) return;
+  s.world = this;
+  s.layer = c->GetGameObject().Layer();
+  s.shapeDirty = true;
+  _impl->colliders.push_back(c);
+  _impl->Place(c, detail::WorldImpl::FindBody(c, this));
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+  if (!c->_state || c->_state->world != this) return;
+  _impl->Unplace(c);
+  std::erase(_impl->colliders, c);
+  _impl->Forget(c);
+  std::erase_if(_impl->ignored, [c](const PairKey& k) { return k.a == c || k.b == c; });
+  c->_state->world = nullptr;
+}
+
+void PhysicsWorld::Add(Rigidbody* rb) {
+  BodyState& b = *rb->State();
+  if (b.world == this) return;
+  b.world = this;
+  b.layer = rb->GetGameObject().Layer();
+  b.compoundDirty = true;
+  _impl->bodies.push_back(rb);
+  _impl->RebuildBody(rb);
+  _impl->AddBodyToWorld(rb);
+  MarkAttachmentsDirty();
+  _impl->Reattach();
+  if (b.compoundDirty) _impl->RebuildBody(rb);
+}
+
+void PhysicsWorld::Remove(Rigidbody* rb) {
+  if (!rb->_state || rb->_state->world != this) return;
+  BodyState& b = *rb->_state;
+  std::vector<Collider*> kids = b.children;
+  for (Collider* c : kids) _impl->Unplace(c);
+  // Triggers attached to this body.
+  for (Collider* c : _impl->colliders) {
+    if (c->_state->body == rb) c->_state->body = nullptr;
+  }
+  if (b.inWorld) _impl->world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  b.world = nullptr;
+  std::erase(_impl->bodies, rb);
+  MarkAttachmentsDirty();
+}
+
+void PhysicsWorld::MarkAttachmentsDirty() { _impl->attachmentsDirty = true; }
+void PhysicsWorld::RefilterAll() { _impl->refilterAll = true; }
+
+void PhysicsWorld::Prepare(Rigidbody* rb) {
+  if (_impl->attachmentsDirty) _impl->Reattach();
+  if (rb && rb->_state && rb->_state->world == this && rb->_state->compoundDirty) {
+    _impl->RebuildBody(rb);
+  }
+}
+
+void PhysicsWorld::OnTriggerChanged(Collider* c) {
+  _impl->Unplace(c);
+  _impl->Forget(c);
+  _impl->Place(c, detail::WorldImpl::FindBody(c, this));
+}
+
+void PhysicsWorld::OnKinematicChanged(Rigidbody* rb) {
+  BodyState& b = *rb->_state;
+  if (b.inWorld) _impl->world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  _impl->ApplyMassProps(rb);
+  if (!rb->IsKinematic()) {
+    // The transform may have been moved while kinematic.
+    const Transform& t = rb->GetTransform();
+    const btTransform xf(ToBt(t.Rotation()), ToBt(t.Position() + t.Rotation() * b.com));
+    b.body->setWorldTransform(xf);
+    b.body->setInterpolationWorldTransform(xf);
+    b.lastPosition = t.Position();
+    b.lastRotation = t.Rotation();
+  } else {
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  _impl->AddBodyToWorld(rb);
+}
+
+void PhysicsWorld::SetIgnore(Collider* a, Collider* b, bool ignore) {
+  const PairKey key = MakeKey(a, b);
+  if (ignore) {
+    if (!_impl->ignored.insert(key).second) return;
+    // Drop the pair silently: no exit for a pair that stops being seen.
+    _impl->contacts.erase(key);
+  } else if (_impl->ignored.erase(key) == 0) {
+    return;
+  }
+  // Pairs are filtered when they form: let both objects form their pairs again.
+  for (Collider* c : {a, b}) {
+    if (!c->_state || c->_state->world != this) continue;
+    if (c->_state->object) {
+      _impl->world.refreshBroadphaseProxy(c->_state->object.get());
+    } else if (c->_state->body && c->_state->body->_state->inWorld) {
+      _impl->world.refreshBroadphaseProxy(c->_state->body->_state->body.get());
+    }
+  }
+}
+
+bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
+  return _impl->ignored.count(MakeKey(a, b)) != 0;
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size(); }
+std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  int mask = -1;
+  bool hitTriggers = true;
+  btVector3 from, to;
+  std::vector<RaycastHit>* all = nullptr;
+  RaycastHit best;
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = detail::WorldImpl::Resolve(r.m_collisionObject, index);
+    if (!c) return m_closestHitFraction;
+    if (c->IsTrigger() && !hitTriggers) return m_closestHitFraction;
+    const int layer = c->GetGameObject().Layer();
+    if ((static_cast<std::uint32_t>(mask) & (1u << layer)) == 0) return m_closestHitFraction;
+    btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() *
+                                      r.m_hitNormalLocal;
+    RaycastHit hit;
+    const btVector3 p = from.lerp(to, r.m_hitFraction);
+    hit.point = FromBt(p);
+    hit.normal = FromBt(n.normalized());
+    hit.distance = (p - from).length();
+    hit.collider = c;
+    hit.rigidbody = c->AttachedRigidbody();
+    if (all) {
+      all->push_back(hit);
+      m_collisionObject = r.m_collisionObject;
+      return m_closestHitFraction;  // keep looking
+    }
+    if (r.m_hitFraction <= m_closestHitFraction) {
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      best = hit;
+    }
+    return r.m_hitFraction;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers,
+                           RaycastHit* hit, std::vector<RaycastHit>* all) {
+  if (!(maxDistance > 0.0f)) return false;
+  const Vector3 dir = ray.direction.Normalized();
+  if (dir.SqrMagnitude() == 0.0f) return false;
+  Prepare(nullptr);
+  for (Rigidbody* rb : _impl->bodies) {
+    if (rb->_state->compoundDirty) _impl->RebuildBody(rb);
+  }
+  _impl->world.updateAabbs();
+  const float length = std::min(maxDistance, 1e6f);
+  RayCallback cb;
+  cb.mask = layerMask;
+  cb.hitTriggers = hitTriggers;
+  cb.from = ToBt(ray.origin);
+  cb.to = ToBt(ray.origin + dir * length);
+  cb.all = all;
+  _impl->world.rayTest(cb.from, cb.to, cb);
+  if (all) {
+    std::sort(all->begin(), all->end(),
+              [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    return !all->empty();
+  }
+  if (!cb.hasHit()) return false;
+  if (hit) *hit = cb.best;
+  return true;
+}
+
+}  // namespace platform

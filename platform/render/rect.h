@@ -1,0 +1,28 @@
+// Rect: an axis-aligned 2D rectangle (x, y of its lower-left corner, width, height).
+#pragma once
+
+#include "platform/math/vector2.h"
+
+namespace platform {
+
+struct Rect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+
+  constexpr Vector2 Min() const { return {x, y}; }
+  constexpr Vector2 Max() const { return {x + width, y + height}; }
+  constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  constexpr Vector2 Size() const { return {width, height}; }
+  // Edges included.
+  constexpr bool Contains(Vector2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include "platform/ui/rect_transform.h"
+
+#include <cmath>
+
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
+
+namespace platform {
+
+namespace {
+Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
+  return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+
+Canvas* RootCanvasOf(const GameObject& object) {
+  Canvas* root = nullptr;
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+    if (Canvas* c = t->GetGameObject().GetComponent<Canvas>()) root = c;
+  }
+  return root;
+}
+}  // namespace
+
+Rect RectTransform::ParentRect() const {
+  const Transform* parent = GetTransform().Parent();
+  if (!parent) return {};
+  const RectTransform* prt = parent->GetGameObject().GetComponent<RectTransform>();
+  return prt ? prt->GetRect() : Rect();
+}
+
+Rect RectTransform::GetRect() const {
+  const Rect parent = ParentRect();
+  const float w = parent.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x;
+  const float h = parent.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y;
+  return {-_pivot.x * w, -_pivot.y * h, w, h};
+}
+
+Vector2 RectTransform::AnchoredPosition() const {
+  const Rect parent = ParentRect();
+  const Vector2 ref =
+      parent.Min() + Vector2::Scale(parent.Size(), Lerp2(_anchorMin, _anchorMax, _pivot));
+  const Vector3 local = GetTransform().LocalPosition();
+  return Vector2(local.x, local.y) - ref;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  const Rect parent = ParentRect();
+  const Vector2 ref =
+      parent.Min() + Vector2::Scale(parent.Size(), Lerp2(_anchorMin, _anchorMax, _pivot));
+  Transform& t = GetTransform();
+  const Vector3 local = t.LocalPosition();
+  t.SetLocalPosition({ref.x + p.x, ref.y + p.y, local.z});
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const Rect parent = ParentRect();
+  if (axis == Axis::kHorizontal) {
+    _sizeDelta.x = size - parent.width * (_anchorMax.x - _anchorMin.x);
+  } else {
+    _sizeDelta.y = size - parent.height * (_anchorMax.y - _anchorMin.y);
+  }
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+  const Rect r = GetRect();
+  return {Vector3(r.x, r.y, 0), Vector3(r.x, r.y + r.height, 0),
+          Vector3(r.x + r.width, r.y + r.height, 0), Vector3(r.x + r.width, r.y, 0)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  std::array<Vector3, 4> corners = GetLocalCorners();
+  const Transform& t = GetTransform();
+  for (Vector3& c : corners) c = t.TransformPoint(c);
+  return corners;
+}
+
+Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
+
+Vector2 RectTransform::ScreenPosition() const {
+  const Vector3 world = GetTransform().Position();
+  if (Canvas* c = RootCanvasOf(GetGameObject())) return c->WorldToScreenPoint(world);
+  return {world.x, world.y};
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const {
+  Canvas* canvas = RootCanvasOf(GetGameObject());
+  const Ray ray = canvas ? canvas->ScreenPointToRay(screen)
+                         : Ray(Vector3(screen.x, screen.y, -10000.0f), Vector3::Forward);
+  const Transform& t = GetTransform();
+  const Vector3 n = t.Forward();
+  const float denom = Vector3::Dot(n, ray.direction);
+  if (std::fabs(denom) < 1e-7f) return false;
+  const float dist = Vector3::Dot(n, t.Position() - ray.origin) / denom;
+  if (dist < 0.0f) return false;
+  const Vector3 p = t.InverseTransformPoint(ray.GetPoint(dist));
+  local = {p.x, p.y};
+  return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+  Vector2 local;
+  return ScreenPointToLocalPoint(screen, local) && GetRect().Contains(local);
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vector3& world) {
+  if (!camera) return {world.x, world.y};
+  const Vector3 s = camera->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect,
+                                                        Vector2 screen) {
+  return rect.ContainsScreenPoint(screen);
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                              Vector2 screen, Vector2& local) {
+  return rect.ScreenPointToLocalPoint(screen, local);
+}
+
+}  // namespace platform
