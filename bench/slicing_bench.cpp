@@ -34,8 +34,8 @@ MeshData SphereFor(int triangles) {
 void SetCounters(benchmark::State& state, std::size_t triangles) {
   state.counters["tris"] = static_cast<double>(triangles);
   state.counters["per_tri"] = benchmark::Counter(
-      static_cast<double>(triangles), benchmark::Counter::kIsIterationInvariantRate |
-                                          benchmark::Counter::kInvert);
+      static_cast<double>(triangles),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void SplitSphere(benchmark::State& state, bool fillCut) {
@@ -56,9 +56,17 @@ void SplitSphere(benchmark::State& state, bool fillCut) {
 
 void BM_SplitSphereCapped(benchmark::State& state) { SplitSphere(state, true); }
 void BM_SplitSphereOpen(benchmark::State& state) { SplitSphere(state, false); }
-BENCHMARK(BM_SplitSphereCapped)->Arg(500)->Arg(2000)->Arg(8000)->Arg(32000)
+BENCHMARK(BM_SplitSphereCapped)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SplitSphereOpen)->Arg(500)->Arg(2000)->Arg(8000)->Arg(32000)
+BENCHMARK(BM_SplitSphereOpen)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
     ->Unit(benchmark::kMicrosecond);
 
 // One closed loop of `points` corners in the z = 0 plane: a circle, or a star whose inner
@@ -103,11 +111,11 @@ void BM_TriangulateStar(benchmark::State& state) {
 }
 // The overlap test on the job system for every ear, to compare with the serial default.
 void BM_TriangulateStarOnJobs(benchmark::State& state) { Triangulate(state, true, 1); }
-BENCHMARK(BM_TriangulateCircle)->RangeMultiplier(4)->Range(16, 1024)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriangulateStar)->RangeMultiplier(4)->Range(16, 1024)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriangulateStarOnJobs)->RangeMultiplier(4)->Range(16, 1024)
+BENCHMARK(BM_TriangulateCircle)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriangulateStar)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriangulateStarOnJobs)
+    ->RangeMultiplier(4)
+    ->Range(16, 1024)
     ->Unit(benchmark::kMicrosecond);
 
 // Six successive cuts, each through every piece of the previous one, as a chopping run does.
@@ -138,8 +146,8 @@ void BM_SixSuccessiveCuts(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(pieces.data());
   }
-  state.counters["splits"] = benchmark::Counter(static_cast<double>(splits),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["splits"] =
+      benchmark::Counter(static_cast<double>(splits), benchmark::Counter::kAvgIterations);
   SetCounters(state, source.indices.size() / 3);
 }
 BENCHMARK(BM_SixSuccessiveCuts)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);

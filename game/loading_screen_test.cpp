@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/debug/custom_gui.h"
+#include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "publisher_kit/kit_test_support.h"
+#include "shop/shop_manager.h"
+#include "shop/shop_test_data.h"
 
 namespace {
 
@@ -69,6 +73,42 @@ TEST_F(LoadingScreenTest, EachRemoteTextIsParsedOnItsOwn) {
   LoadingScreen::ApplyRemote(config);
   EXPECT_FALSE(LoadingScreen::RemoteRecipeDays());
   EXPECT_EQ(capture.Count(platform::LogLevel::kError, "recipesSetsSerializedString"), 1);
+}
+
+TEST_F(LoadingScreenTest, DebugOverlayAndShadowsFollowTheRemoteSettings) {
+  struct Case {
+    int needShowDebugGUI;
+    int useShadows;
+    bool debugForced;
+    platform::ShadowQuality shadows;
+  } cases[] = {
+      {1, 1, true, platform::ShadowQuality::All},
+      {2, 0, false, platform::ShadowQuality::Disable},
+      {0, 2, false, platform::ShadowQuality::Disable},
+  };
+  for (const Case& c : cases) {
+    platform::Device::Get().SetShadows(platform::ShadowQuality::All);
+    CustomGUI::needShowDebugForced = !c.debugForced;
+    NovariGameConfig config;
+    config.needShowDebugGUI = c.needShowDebugGUI;
+    config.useShadows = c.useShadows;
+    LoadingScreen::ApplyRemote(config);
+    EXPECT_EQ(CustomGUI::needShowDebugForced, c.debugForced) << c.needShowDebugGUI;
+    EXPECT_EQ(platform::Device::Get().Shadows(), c.shadows) << c.useShadows;
+  }
+}
+
+TEST_F(LoadingScreenTest, RemoteShopLayoutReachesTheShop) {
+  platform::Resources::RegisterEmbedded("ShopManager", TEST_SHOP_DATA);
+  NovariGameConfig config;
+  config.shopInfoSerializedString =
+      R"({"data":[{"type":0,"costsGroups":[{"groupKey":"Only","buttonsGroupType":0,)"
+      R"("costsKeys":["101"],"itemsKeys":["2"]}]}]})";
+  LoadingScreen::ApplyRemote(config);
+  const ShopInfosSerializable layout = ShopManager::Instance()->ShopInfoToSerializable();
+  ASSERT_EQ(layout.data.size(), 1u);
+  ASSERT_EQ(layout.data[0].costsGroups.size(), 1u);
+  EXPECT_EQ(layout.data[0].costsGroups[0].groupKey, "Only");
 }
 
 TEST_F(LoadingScreenTest, BadRemoteTextStillLoadsTheGame) {

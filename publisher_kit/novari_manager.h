@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/singleton/singleton_component.h"
+#include "platform/events/event.h"
 
 class NovariManager : public SingletonComponent<NovariManager> {
   PLATFORM_COMPONENT(NovariManager)

@@ -48,6 +48,15 @@ TEST_F(NovariTest, StartUpProgressStepsEveryTenthOfASecond) {
   EXPECT_NE(platform::GameObject::Find(Novari::OBJECT_NAME), nullptr);
 }
 
+TEST_F(NovariTest, MissingAdvertisingIdentifierHoldsTheStartUpForTwoSecondsOnly) {
+  Core().deliverAdvertisingId = false;
+  Novari::init(TestConfig());
+  RunFor(1.9f);
+  EXPECT_EQ(Novari::initState(), Novari::InitState::Platform);
+  ASSERT_TRUE(RunUntil([] { return Novari::isInitialized(); }, 60));
+  EXPECT_EQ(Novari::runtimeInfo().idfa, "");
+}
+
 TEST_F(NovariTest, SecondInitLogsAndChangesNothing) {
   Novari::init(TestConfig());
   RunFrames(10);

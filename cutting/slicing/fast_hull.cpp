@@ -97,8 +97,8 @@ detail::HullSource FastHull::Source() const {
 }
 
 detail::HalfLists FastHull::Lists() {
-  return detail::HalfLists{&vertices,         &indices,         Target(normals),
-                           Target(colors),    Target(tangents), Target(uvs)};
+  return detail::HalfLists{&vertices,      &indices,         Target(normals),
+                           Target(colors), Target(tangents), Target(uvs)};
 }
 
 void FastHull::Split(const Vector3& localPointOnPlane, const Vector3& localPlaneNormal,

@@ -64,7 +64,8 @@ void ExpectWellFormed(const FastHull& h, const std::string& where) {
   }
   if (h.uvs) {
     ASSERT_EQ(h.uvs->size(), count) << where;
-    for (const Vector2& uv : *h.uvs) ASSERT_TRUE(std::isfinite(uv.x) && std::isfinite(uv.y)) << where;
+    for (const Vector2& uv : *h.uvs)
+      ASSERT_TRUE(std::isfinite(uv.x) && std::isfinite(uv.y)) << where;
   }
 }
 

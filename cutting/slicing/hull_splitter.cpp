@@ -61,8 +61,8 @@ inline std::uint32_t HashPoint(const Vector3& p) {
 template <class T>
 void FixLength(std::vector<T>& values, std::size_t count, const T& fill, const char* what) {
   if (values.size() == count) return;
-  platform::LogError("Cut face: the ", what, " mapper gave ", values.size(), " entries for ",
-                     count, " points; the rest is filled in");
+  platform::LogError("Cut face: the ", what, " mapper gave ", values.size(), " entries for ", count,
+                     " points; the rest is filled in");
   values.resize(count, fill);
 }
 
@@ -252,8 +252,8 @@ void HullSplitter::SplitTriangle(const HalfLists& top, const HalfLists& bottom, 
     const auto tangent = [&](const Crossing& c, int corner) {
       const Vector4& from = g[c.from];
       const Vector4& to = g[c.to];
-      const Vector3 xyz = NormalizeOrZero(Lerp(Vector3(from.x, from.y, from.z),
-                                               Vector3(to.x, to.y, to.z), c.t));
+      const Vector3 xyz =
+          NormalizeOrZero(Lerp(Vector3(from.x, from.y, from.z), Vector3(to.x, to.y, to.z), c.t));
       return Vector4(xyz.x, xyz.y, xyz.z, g[corner].w);
     };
     const Vector4 g0 = tangent(c0, cw), g1 = tangent(c1, ccw);

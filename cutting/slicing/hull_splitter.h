@@ -102,8 +102,8 @@ class HullSplitter {
                  const ColorMapper* colorMapper);
 
  private:
-  void SplitTriangle(const HalfLists& top, const HalfLists& bottom, int topIndex, int cw,
-                     int ccw, bool topOnA, bool collect);
+  void SplitTriangle(const HalfLists& top, const HalfLists& bottom, int topIndex, int cw, int ccw,
+                     bool topOnA, bool collect);
 
   const HullSource& _src;
   Vector3 _p;

@@ -27,7 +27,8 @@ PositionKey KeyOf(const Vector3& p) {
 
 struct PositionKeyHash {
   std::size_t operator()(const PositionKey& k) const {
-    return (static_cast<std::size_t>(k.x) * 73856093u) ^ (static_cast<std::size_t>(k.y) * 19349663u) ^
+    return (static_cast<std::size_t>(k.x) * 73856093u) ^
+           (static_cast<std::size_t>(k.y) * 19349663u) ^
            (static_cast<std::size_t>(k.z) * 83492791u);
   }
 };
@@ -83,8 +84,9 @@ void LegacyHull::BuildTopology() {
   }
   std::unordered_map<std::uint64_t, int> edgeOf;
   const auto edge = [&](int p0, int p1) {
-    const std::uint64_t key = p0 < p1 ? (static_cast<std::uint64_t>(p0) << 32) | static_cast<std::uint32_t>(p1)
-                                      : (static_cast<std::uint64_t>(p1) << 32) | static_cast<std::uint32_t>(p0);
+    const std::uint64_t key =
+        p0 < p1 ? (static_cast<std::uint64_t>(p0) << 32) | static_cast<std::uint32_t>(p1)
+                : (static_cast<std::uint64_t>(p1) << 32) | static_cast<std::uint32_t>(p0);
     auto [it, added] = edgeOf.try_emplace(key, static_cast<int>(edges.size()));
     if (added) edges.emplace_back(it->second, points[p0], points[p1]);
     return it->second;

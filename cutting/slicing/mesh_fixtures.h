@@ -88,9 +88,9 @@ inline MeshData Cube24(float half = 0.5f) {
   // cross(u, v) = -n makes (corner, +v, +u+v, +u) run so the triangle cross product points
   // along n.
   const Face faces[6] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const Face& f : faces) {
     const int base = static_cast<int>(m.vertices.size());
@@ -148,9 +148,7 @@ inline MeshData Prism(const std::vector<Vector2>& outline, const Vector2& center
   return m;
 }
 
-inline std::vector<Vector2> LOutline() {
-  return {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}};
-}
+inline std::vector<Vector2> LOutline() { return {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}; }
 
 // Star of `tips` points, radii `outer` and `inner`, clockwise as Prism wants it.
 inline std::vector<Vector2> StarOutline(int tips, float outer, float inner) {
@@ -193,10 +191,10 @@ inline MeshData Torus(int majorSegments, int minorSegments, float major = 0.6f,
       const float v = 2.0f * pi * static_cast<float>(jj) / static_cast<float>(minorSegments);
       const Vector3 n(std::cos(v) * std::cos(u), std::sin(v), std::cos(v) * std::sin(u));
       const float r = major + minor * std::cos(v);
-      detail::AddVertex(m, Vector3(r * std::cos(u), minor * std::sin(v), r * std::sin(u)), n,
-                        Vector4(-std::sin(u), 0.0f, std::cos(u), 1.0f),
-                        Vector2(static_cast<float>(i) / majorSegments,
-                                static_cast<float>(j) / minorSegments));
+      detail::AddVertex(
+          m, Vector3(r * std::cos(u), minor * std::sin(v), r * std::sin(u)), n,
+          Vector4(-std::sin(u), 0.0f, std::cos(u), 1.0f),
+          Vector2(static_cast<float>(i) / majorSegments, static_cast<float>(j) / minorSegments));
     }
   }
   const auto at = [minorSegments](int i, int j) { return i * (minorSegments + 1) + j; };

@@ -21,8 +21,8 @@ void CopyChannel(List& list, const Source& source, std::size_t count, const char
   list.clear();
   if (source.empty()) return;
   if (source.size() != count) {
-    platform::LogError("FastHullTest: the ", name, " channel has ", source.size(),
-                       " entries for ", count, " vertices; it is left out");
+    platform::LogError("FastHullTest: the ", name, " channel has ", source.size(), " entries for ",
+                       count, " vertices; it is left out");
     return;
   }
   list.assign(source.begin(), source.end());
@@ -44,8 +44,7 @@ auto Copy(const std::unique_ptr<List>& list) {
 
 FastHullTest::Pools FastHullTest::Pools::FromPoolManager() {
   PoolManager* manager = PoolManager::Instance();
-  return Pools{ManagerPool<PoolableVector3List>(manager),
-               ManagerPool<PoolableColor32List>(manager),
+  return Pools{ManagerPool<PoolableVector3List>(manager), ManagerPool<PoolableColor32List>(manager),
                ManagerPool<PoolableVector2List>(manager), ManagerPool<PoolableIntList>(manager),
                ManagerPool<PoolableVector4List>(manager)};
 }

@@ -63,8 +63,8 @@ struct TriangulatorHost {
     const std::vector<int>& loop = t.loops[li];
     const ConcavityList& flags = t.concavities[li];
     const int n = static_cast<int>(loop.size());
-    IsPointInsideTriangleJob job{a, b, c, pa, pb, pc, t.planeNormal, flags, t.edges, loop,
-                                 t.points, {}};
+    IsPointInsideTriangleJob job{a,     b,       c,    pa,       pb, pc, t.planeNormal,
+                                 flags, t.edges, loop, t.points, {}};
     if (n < Triangulator::overlapJobMinCorners) {
       // Same answer as testing every index: jump between concave flags, and drop corners
       // outside the ear's bounds before the exact test.
@@ -73,7 +73,8 @@ struct TriangulatorHost {
       const std::uint8_t* const begin = flags.data();
       const std::uint8_t* const end = begin + std::min<std::size_t>(flags.size(), loop.size());
       for (const std::uint8_t* at = begin; at < end; ++at) {
-        at = static_cast<const std::uint8_t*>(std::memchr(at, 1, static_cast<std::size_t>(end - at)));
+        at = static_cast<const std::uint8_t*>(
+            std::memchr(at, 1, static_cast<std::size_t>(end - at)));
         if (at == nullptr) break;
         const int x = loop[at - begin] + 1;
         const Vector3& q = t.points[t.edges[x]];

@@ -42,7 +42,8 @@ struct Tools {
 inline bool IsInsideEar(const Vector3& p, const Vector3& t0, const Vector3& t1, const Vector3& t2,
                         const Vector3& n) {
   const Vector3 a = detail::Sub(t0, p), b = detail::Sub(t1, p), c = detail::Sub(t2, p);
-  return !(detail::Dot(detail::Cross(a, b), n) < 0.0f || detail::Dot(detail::Cross(b, c), n) < 0.0f ||
+  return !(detail::Dot(detail::Cross(a, b), n) < 0.0f ||
+           detail::Dot(detail::Cross(b, c), n) < 0.0f ||
            detail::Dot(detail::Cross(c, a), n) < 0.0f);
 }
 

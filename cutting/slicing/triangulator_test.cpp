@@ -129,15 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
         CoverCase{"star", {Star(5, 1.0f, 0.4f)}, 8},
         CoverCase{"star_64", {Star(64, 1.0f, 0.7f)}, 126},
         CoverCase{"comb",
-                  {{{0, 0}, {7, 0}, {7, 3}, {6, 3}, {6, 1}, {5, 1}, {5, 3}, {4, 3}, {4, 1},
-                    {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
+                  {{{0, 0},
+                    {7, 0},
+                    {7, 3},
+                    {6, 3},
+                    {6, 1},
+                    {5, 1},
+                    {5, 3},
+                    {4, 3},
+                    {4, 1},
+                    {3, 1},
+                    {3, 3},
+                    {2, 3},
+                    {2, 1},
+                    {1, 1},
+                    {1, 3},
+                    {0, 3}}},
                   14},
         CoverCase{"ring_with_hole", {kSquare4, kHole}, 8},
         CoverCase{"ring_hole_listed_first", {kHole, kSquare4}, 8},
         CoverCase{"round_ring", {Circle(16, 2.0f), Circle(8, 1.0f, true)}, 24},
-        CoverCase{"two_islands",
-                  {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{3, 0}, {5, 0}, {5, 1}, {3, 1}}},
-                  4},
+        CoverCase{
+            "two_islands", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{3, 0}, {5, 0}, {5, 1}, {3, 1}}}, 4},
         CoverCase{"two_holes",
                   {{{0, 0}, {6, 0}, {6, 3}, {0, 3}},
                    {{1, 1}, {1, 2}, {2, 2}, {2, 1}},
@@ -223,7 +236,7 @@ TEST(TriangulatorToolsTest, PointInsideTriangle) {
   };
   const Case cases[] = {
       {{0.5f, 0.5f, 0}, true}, {{1, 0, 0}, true},  // on an edge
-      {{0, 0, 0}, true},                            // on a corner
+      {{0, 0, 0}, true},                           // on a corner
       {{2, 2, 0}, false},      {{-0.1f, 0.5f, 0}, false},
   };
   for (const Case& c : cases) {

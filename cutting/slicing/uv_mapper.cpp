@@ -20,7 +20,8 @@ void Project(std::span<const Vector3> points, const CutFaceFrame& frame, std::ve
   lo = Vector2(0.0f, 0.0f);
   hi = Vector2(0.0f, 0.0f);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const Vector2 uv(detail::Dot(points[i], frame.tangent), detail::Dot(points[i], frame.bitangent));
+    const Vector2 uv(detail::Dot(points[i], frame.tangent),
+                     detail::Dot(points[i], frame.bitangent));
     uvs[i] = uv;
     if (i == 0) {
       lo = hi = uv;

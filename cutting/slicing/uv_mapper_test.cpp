@@ -63,20 +63,36 @@ TEST(TargetUvMapperTest, FitsTheCapIntoTheTarget) {
     std::vector<Vector2> expected;
   };
   const Case cases[] = {
-      {"stretch", false, false, {4, 4}, kRectangle,
+      {"stretch",
+       false,
+       false,
+       {4, 4},
+       kRectangle,
        // start 1/4, size 2/4 of the texture
        {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}}},
-      {"square", true, false, {4, 4}, kRectangle,
+      {"square",
+       true,
+       false,
+       {4, 4},
+       kRectangle,
        // 2 x 1 widened to 2 x 2 about its centre
        {{0.25f, 0.375f}, {0.75f, 0.375f}, {0.75f, 0.625f}, {0.25f, 0.625f}}},
-      {"centre_origin", false, true, {4, 4}, kRectangle,
+      {"centre_origin",
+       false,
+       true,
+       {4, 4},
+       kRectangle,
        // bounds become -3..3 and -2..2
        {{0.25f + 0.5f * 4 / 6, 0.625f},
         {0.75f, 0.625f},
         {0.75f, 0.75f},
         {0.25f + 0.5f * 4 / 6, 0.75f}}},
       {"zero_texture", false, false, {0, 0}, kRectangle, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-      {"zero_extent", false, false, {4, 4}, {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}},
+      {"zero_extent",
+       false,
+       false,
+       {4, 4},
+       {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}},
        {{0.25f, 0.25f}, {0.25f, 0.25f}, {0.25f, 0.25f}}},
   };
   for (const Case& c : cases) {

@@ -102,3 +102,41 @@ TEST_F(AssetStorePoolTest, ContainerSpawnsAndReleasesByKey) {
 }
 
 }  // namespace
+
+#include "foundation/pool/object_creator.h"
+#include "foundation/pool/pool_test_component.h"
+
+namespace {
+
+TEST_F(AssetStorePoolTest, PoolTestScattersTwentyItemsAndGivesThemBack) {
+  auto templ = GameObject::CreateTemplate("Ball");
+  GameObject* holder = GameObject::Create("PoolTest");
+  GameObject* left = GameObject::Create("Left");
+  GameObject* right = GameObject::Create("Right");
+  auto* test = holder->AddComponent<PoolTest>();
+  test->templates = {templ.get()};
+  test->assetKeys = {"Crate"};
+  test->templateParent = &left->GetTransform();
+  test->assetParent = &right->GetTransform();
+  RunFrames(4);
+  EXPECT_EQ(left->GetTransform().ChildCount(), 10u);
+  EXPECT_EQ(right->GetTransform().ChildCount(), 10u);
+  RunFor(11.0f);
+  EXPECT_EQ(left->GetTransform().ChildCount(), 0u);
+  EXPECT_EQ(right->GetTransform().ChildCount(), 0u);
+}
+
+TEST_F(AssetStorePoolTest, ObjectCreatorUsesThePoolNamedAfterTheTemplate) {
+  auto templ = GameObject::CreateTemplate("Leaf");
+  GameObject* anchor = GameObject::Create("Anchor");
+  GameObject* made = ObjectCreator::CreateObject(templ.get(), &anchor->GetTransform(), true, true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(PoolManager::Instance()->HasTemplatePool("Leaf"));
+  EXPECT_EQ(made->GetTransform().Parent(), &anchor->GetTransform());
+  EXPECT_EQ(made->GetTransform().LocalPosition(), platform::Vector3::Zero);
+  GameObject* plain = ObjectCreator::CreateObject(templ.get(), nullptr, false, false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetComponent<TemplatePoolableObject>(), nullptr);
+}
+
+}  // namespace

@@ -35,9 +35,9 @@ class Reader {
   }
   int Index(int range) {
     const std::uint8_t b = Byte();
-    if (b == 255) return -1 - Byte();                 // negative
-    if (b == 254) return range + Byte();              // past the end
-    return range > 0 ? b % (range + 1) : b;           // sometimes exactly `range`
+    if (b == 255) return -1 - Byte();        // negative
+    if (b == 254) return range + Byte();     // past the end
+    return range > 0 ? b % (range + 1) : b;  // sometimes exactly `range`
   }
   Vector3 Vec3() { return Vector3(Float(), Float(), Float()); }
 

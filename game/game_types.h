@@ -1,0 +1,70 @@
+// The kitchen's shared enumerations: ingredient kinds, dish kinds, stage kinds and customer
+// reactions.
+//
+// The integer values are stored (design data, the day progress) and must never change; the
+// gaps are intended (no IngredientType 19, no LevelStageType 5 to 9 or 11 to 19).
+#pragma once
+
+#include <climits>
+
+enum class IngredientType : int {
+  None = 0,
+  Banana = 1,
+  GreenApple = 2,
+  Eggplant = 3,
+  Onion = 4,
+  Tomato = 5,
+  Carrot = 6,
+  Sausage = 7,
+  Steak = 8,
+  Cheese = 9,
+  Strawberry = 10,
+  Orange = 11,
+  Salad = 12,
+  Mushroom = 13,
+  Fish = 14,
+  Leek = 15,
+  DragonFruit = 16,
+  PineApple = 17,
+  Cucumber = 18,
+  Pie = 20,
+  Any = INT_MAX,
+};
+
+// The dish kind shown in the order bubble.
+enum class RecipeResultType : int {
+  None = 0,
+  HotDish = 1,
+  Drink = 2,
+  Salad = 3,
+  Pie = 4,
+};
+
+// The stage kind that plays a recipe step; also selects the stage panel and the camera preset.
+enum class LevelStageType : int {
+  None = 0,
+  DragObjects = 1,
+  CutObjects = 2,
+  CleanTable = 3,
+  Grill = 4,
+  PutOnPlate = 10,
+  CuttingBoardStage = 20,
+  FryingPanStage = 21,
+  PlateStage = 22,
+  BlenderStage = 23,
+  Glass = 24,
+  Bowl = 25,
+  Fridge = 26,
+  Dough = 27,
+  Baker = 28,
+  PiePlate = 29,
+};
+
+// The customer's reaction to a rated dish.
+enum class CustomerReactionType : int {
+  None = 0,
+  VeryHappy = 1,
+  Happy = 2,
+  Sad = 3,
+  VerySad = 4,
+};
