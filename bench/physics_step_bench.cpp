@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -36,22 +37,40 @@ void BM_PhysicsStep(benchmark::State& state) {
   ResetForTests();
   {
     Engine engine;
+    // A square grid of pieces 3.5 cm apart, dropped from 1 cm onto a board that holds them all.
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    const float spacing = 0.035f;
+    const float half = 0.5f * spacing * static_cast<float>(side - 1);
     GameObject* board = GameObject::Create("board");
     board->GetTransform().SetPosition({0, -0.02f, 0});
-    board->AddComponent<BoxCollider>()->SetSize({0.6f, 0.04f, 0.4f});
+    board->AddComponent<BoxCollider>()->SetSize({2 * half + 0.1f, 0.04f, 2 * half + 0.1f});
     auto mesh = PieceMesh();
     for (int i = 0; i < count; ++i) {
       GameObject* p = GameObject::Create("piece");
-      p->GetTransform().SetPosition({-0.25f + 0.5f * static_cast<float>(i % 20) / 19.0f,
-                                     0.02f + 0.03f * static_cast<float>(i / 100),
-                                     -0.15f + 0.3f * static_cast<float>((i / 20) % 5) / 4.0f});
+      p->GetTransform().SetPosition({-half + spacing * static_cast<float>(i % side), 0.022f,
+                                     -half + spacing * static_cast<float>(i / side)});
+      p->GetTransform().SetEulerAngles({0, 17.0f * static_cast<float>(i), 0});
       auto* c = p->AddComponent<MeshCollider>();
       c->SetConvex(true);
       c->SetSharedMesh(mesh);
       p->AddComponent<Rigidbody>()->SetMass(0.02f);
     }
     PhysicsWorld* world = PhysicsWorld::Get();
-    for (int i = 0; i < 25; ++i) world->Step(0.02f);  // let them land
+    for (int i = 0; i < 50; ++i) world->Step(0.02f);  // let them land
+    {
+      auto& dw = world->Impl();
+      (void)dw;
+      int sleeping = 0;
+      for (int i = 0; i < 300; ++i) world->Step(0.02f);
+      for (const auto& o : GameObject::FindObjectsOfType<Rigidbody>()) sleeping += o->IsSleeping();
+      fprintf(stderr, "count %d sleeping %d\n", count, sleeping);
+      auto* b0 = GameObject::FindObjectsOfType<Rigidbody>()[0];
+      for (int i = 0; i < 3; ++i) {
+        world->Step(0.02f);
+        auto v = b0->Velocity(); auto w = b0->AngularVelocity(); auto p = b0->GetTransform().Position();
+        fprintf(stderr, "v %g %g %g w %g %g %g p %g %g %g act %d\n", v.x, v.y, v.z, w.x, w.y, w.z, p.x, p.y, p.z, (int)b0->IsSleeping());
+      }
+    }
     for (auto _ : state) world->Step(0.02f);
     state.SetItemsProcessed(state.iterations() * count);
   }

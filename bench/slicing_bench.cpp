@@ -41,8 +41,8 @@ void SetCounters(benchmark::State& state, std::size_t triangles) {
 void SplitSphere(benchmark::State& state, bool fillCut) {
   FastHull hull(SphereFor(static_cast<int>(state.range(0))));
   WorldUvMapper uv;
-  // Slightly off the centre so the plane meets no vertex ring exactly.
-  const Vector3 point(0.0f, 0.013f, 0.0f);
+  // Through the centre, tilted so the plane does not run along the equator's vertex ring.
+  const Vector3 point(0.0f, 0.0f, 0.0f);
   const Vector3 normal = Vector3(0.1f, 1.0f, 0.05f).Normalized();
   for (auto _ : state) {
     std::unique_ptr<IHull> a, b;

@@ -1,14 +1,14 @@
 #include "game/loading_screen.h"
 
-#include <nlohmann/json.hpp>
-
 #include "foundation/debug/custom_gui.h"
+#include "game/game_settings.h"
+#include "game/recipe_manager.h"
+#include "game/recipe_manager_serializable.h"
 #include "platform/device/device.h"
 #include "platform/events/test_reset.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
-#include "publisher_kit/json_fields.h"
 #include "publisher_kit/novari.h"
 #include "shop/shop_infos_serializable.h"
 #include "shop/shop_manager.h"
@@ -17,9 +17,9 @@ namespace {
 
 bool HasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-void ApplyDebugOverlay(bool forced) { (void)forced; }
+void ApplyDebugOverlay(bool forced) { CustomGUI::needShowDebugForced = forced; }
 
-void ApplyRateUsLevel(int level) { (void)level; }
+void ApplyRateUsLevel(int level) { GameSettings::Instance()->rateUsPopupLevel = level; }
 
 void TurnShadowsOff() { platform::Device::Get().SetShadows(platform::ShadowQuality::Disable); }
 
@@ -37,32 +37,16 @@ bool ApplyCosts(const std::string& text) {
   return true;
 }
 
-std::vector<RecipeManagerSerializable::RecipeDaySetSerializeData> ReadDays(
-    const nlohmann::json& root, const char* key) {
-  std::vector<RecipeManagerSerializable::RecipeDaySetSerializeData> days;
-  const nlohmann::json* list = novari_json::Array(root, key);
-  if (list == nullptr) return days;
-  for (const nlohmann::json& entry : *list) {
-    RecipeManagerSerializable::RecipeDaySetSerializeData day;
-    if (const nlohmann::json* keys = novari_json::Array(entry, "recipeKeys")) {
-      for (const nlohmann::json& k : *keys)
-        if (k.is_string()) day.recipeKeys.push_back(k.get<std::string>());
-    }
-    days.push_back(std::move(day));
-  }
-  return days;
+bool ApplyRecipeDays(const std::string& text, std::optional<RecipeManagerSerializable>& kept) {
+  std::optional<RecipeManagerSerializable> days = RecipeManagerSerializable::Parse(text);
+  if (!days) return false;
+  // Kept only after the hand-over, so a manager created by Instance() does not apply it twice.
+  RecipeManager::Instance()->ApplyRemotes(&*days);
+  kept = std::move(days);
+  return true;
 }
 
 }  // namespace
-
-std::optional<RecipeManagerSerializable> RecipeManagerSerializable::Parse(const std::string& text) {
-  std::optional<nlohmann::json> root = novari_json::ParseObject(text);
-  if (!root) return std::nullopt;
-  RecipeManagerSerializable record;
-  record.recipeDaysSets = ReadDays(*root, "recipeDaysSets");
-  record.cycleRecipeDaysSets = ReadDays(*root, "cycleRecipeDaysSets");
-  return record;
-}
 
 void LoadingScreen::OnFirstFrame() {
   static const bool resetRegistered = (platform::RegisterTestReset([] {
@@ -113,11 +97,9 @@ void LoadingScreen::ApplyRemote(const NovariGameConfig& c) {
         "LoadingScreen: remote costValuesSerializedString is not valid JSON; the "
         "designed prices stay");
   _remoteRecipeDays.reset();
-  if (HasText(c.recipesSetsSerializedString)) {
-    _remoteRecipeDays = RecipeManagerSerializable::Parse(*c.recipesSetsSerializedString);
-    if (!_remoteRecipeDays)
-      platform::LogError(
-          "LoadingScreen: remote recipesSetsSerializedString is not valid JSON; "
-          "the designed recipe days stay");
-  }
+  if (HasText(c.recipesSetsSerializedString) &&
+      !ApplyRecipeDays(*c.recipesSetsSerializedString, _remoteRecipeDays))
+    platform::LogError(
+        "LoadingScreen: remote recipesSetsSerializedString is not valid JSON; the "
+        "designed recipe days stay");
 }

@@ -8,26 +8,12 @@
 #pragma once
 
 #include <optional>
-#include <string>
-#include <vector>
 
+#include "game/recipe_manager_serializable.h"
 #include "platform/scene/component.h"
 #include "platform/scene/routine.h"
 
 struct NovariGameConfig;
-
-// The remote recipe days in key form:
-// {"recipeDaysSets":[{"recipeKeys":["12","7"]}],"cycleRecipeDaysSets":[{"recipeKeys":["5"]}]}
-struct RecipeManagerSerializable {
-  struct RecipeDaySetSerializeData {
-    std::vector<std::string> recipeKeys;
-  };
-  std::vector<RecipeDaySetSerializeData> recipeDaysSets;
-  std::vector<RecipeDaySetSerializeData> cycleRecipeDaysSets;
-
-  // nullopt when the text is not a JSON object; entries of the wrong form are skipped.
-  static std::optional<RecipeManagerSerializable> Parse(const std::string& text);
-};
 
 class LoadingScreen : public platform::Component {
   PLATFORM_COMPONENT(LoadingScreen)
@@ -41,13 +27,12 @@ class LoadingScreen : public platform::Component {
   void OnFirstFrame() override;
 
   // Applies Novari::gameConfig() to the debug overlay, the game settings, the shadows, the
-  // shop and the recipe days.
+  // shop and the recipe days (each JSON text on its own).
   static void ApplyRemote();
   static void ApplyRemote(const NovariGameConfig& config);
 
-  // The recipe days of the last ApplyRemote, kept for the recipe manager, which takes them
-  // over once it exists (it is not part of the game yet).
-  static const std::optional<RecipeManagerSerializable>& RemoteRecipeDays() {
+  // The remote recipe days of the last ApplyRemote (already handed to RecipeManager).
+  static const std::optional<RecipeManagerSerializable>& LastRemoteRecipeDays() {
     return _remoteRecipeDays;
   }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debug/custom_gui.h"
+#include "game/game_settings.h"
+#include "game/recipe_manager.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
@@ -52,27 +54,42 @@ TEST_F(LoadingScreenTest, KitThatNeverStartsNoLongerHoldsTheGameBack) {
 }
 
 TEST_F(LoadingScreenTest, EachRemoteTextIsParsedOnItsOwn) {
+  platform::Resources::RegisterEmbedded(
+      "RecipeManager", R"({"recipes": [{"recipeKey": "12"}, {"recipeKey": "7"}, {"recipeKey": "5"}],
+                           "cycleRecipeSets": [{"recipes": ["5"]}]})");
   NovariGameConfig config;
+  config.rateUsPopupLevel = 5;
   config.shopInfoSerializedString = "{broken";
   config.costValuesSerializedString = "";
   config.recipesSetsSerializedString =
-      R"({"recipeDaysSets":[{"recipeKeys":["12","7"]},{"recipeKeys":[]}],)"
-      R"("cycleRecipeDaysSets":[{"recipeKeys":["5", 9]}]})";
+      R"({"recipeDaysSets":[{"recipeKeys":["12","7"]},{"recipeKeys":["99"]}],)"
+      R"("cycleRecipeDaysSets":[{"recipeKeys":["5"]}]})";
   platform::LogCapture capture;
   LoadingScreen::ApplyRemote(config);
   EXPECT_EQ(capture.Count(platform::LogLevel::kError, "shopInfoSerializedString"), 1);
   EXPECT_EQ(capture.Count(platform::LogLevel::kError, "costValuesSerializedString"), 0);
-  const auto& days = LoadingScreen::RemoteRecipeDays();
-  ASSERT_TRUE(days);
-  ASSERT_EQ(days->recipeDaysSets.size(), 2u);
-  EXPECT_EQ(days->recipeDaysSets[0].recipeKeys, (std::vector<std::string>{"12", "7"}));
-  EXPECT_TRUE(days->recipeDaysSets[1].recipeKeys.empty());
-  EXPECT_EQ(days->cycleRecipeDaysSets[0].recipeKeys, std::vector<std::string>{"5"});
+  EXPECT_EQ(GameSettings::Instance()->rateUsPopupLevel, 4);
+  const RecipeManager& recipes = *RecipeManager::Instance();
+  ASSERT_EQ(recipes.recipeDaysSets.size(), 2u);
+  ASSERT_EQ(recipes.recipeDaysSets[0].recipes.size(), 2u);
+  EXPECT_EQ(recipes.recipeDaysSets[0].recipes[1]->recipeKey, "7");
+  EXPECT_TRUE(recipes.recipeDaysSets[1].recipes.empty());
+  ASSERT_EQ(recipes.cycleRecipeDaysSets.size(), 1u);
+  ASSERT_TRUE(LoadingScreen::LastRemoteRecipeDays());
+  EXPECT_EQ(LoadingScreen::LastRemoteRecipeDays()->recipeDaysSets.size(), 2u);
 
   config.recipesSetsSerializedString = "[not an object]";
   LoadingScreen::ApplyRemote(config);
-  EXPECT_FALSE(LoadingScreen::RemoteRecipeDays());
   EXPECT_EQ(capture.Count(platform::LogLevel::kError, "recipesSetsSerializedString"), 1);
+  EXPECT_EQ(recipes.recipeDaysSets.size(), 2u);  // kept
+  EXPECT_FALSE(LoadingScreen::LastRemoteRecipeDays());
+}
+
+TEST_F(LoadingScreenTest, DefaultSettingsChangeOnlyTheRateUsLevel) {
+  LoadingScreen::ApplyRemote(NovariGameConfig{});
+  EXPECT_EQ(GameSettings::Instance()->rateUsPopupLevel, 4);
+  EXPECT_EQ(platform::Device::Get().Shadows(), platform::ShadowQuality::All);
+  EXPECT_FALSE(CustomGUI::needShowDebugForced);
 }
 
 TEST_F(LoadingScreenTest, DebugOverlayAndShadowsFollowTheRemoteSettings) {

@@ -40,8 +40,8 @@ class Recipe {
   };
 
   Recipe() = default;
-  Recipe(const Recipe& other);
-  Recipe& operator=(const Recipe& other);
+  Recipe(const Recipe&) = delete;
+  Recipe& operator=(const Recipe&) = delete;
   Recipe(Recipe&&) = default;
   Recipe& operator=(Recipe&&) = default;
 

@@ -5,7 +5,7 @@
 bool NovariAdsRules::IsSkipped(const RemoteConfig* config, const std::string& place, int64_t now,
                                Storage& storage) {
   if (config == nullptr) return false;
-  const RemoteConfigAdsPlace* entry = config->FindAdsPlace(place);
+  const RemoteConfigAdsPlace* entry = config->findAdsPlace(place);
   if (entry == nullptr) {
     PlaceEvent(place, "ads_place_not_found");
     return true;
@@ -17,7 +17,7 @@ bool NovariAdsRules::IsSkipped(const RemoteConfig* config, const std::string& pl
   if (entry->status == "always") return false;
   if (entry->status != "skip") return true;
 
-  const RemoteConfigAdsGroup* group = config->FindAdsGroup(entry->group);
+  const RemoteConfigAdsGroup* group = config->findAdsGroup(entry->group);
   if (group == nullptr) {
     PlaceEvent(place, "ads_group_not_found");
     return true;
@@ -54,9 +54,9 @@ bool NovariAdsRules::IsSkipped(const RemoteConfig* config, const std::string& pl
 
 void NovariAdsRules::OnShown(const RemoteConfig& config, const std::string& place, int64_t now,
                              Storage& storage) {
-  const RemoteConfigAdsPlace* entry = config.FindAdsPlace(place);
+  const RemoteConfigAdsPlace* entry = config.findAdsPlace(place);
   if (entry == nullptr) return;
-  const RemoteConfigAdsGroup* group = config.FindAdsGroup(entry->group);
+  const RemoteConfigAdsGroup* group = config.findAdsGroup(entry->group);
   if (group == nullptr) return;
 
   _requests[group->group].count = 0;

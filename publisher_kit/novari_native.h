@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the kit knows about the device and the install. Never a hardware id: idfv is a random
 // install id kept in the kit's storage, idfa is empty on the desktop.
@@ -94,6 +95,11 @@ class NovariLogBridge {
  public:
   virtual ~NovariLogBridge() = default;
   virtual void Write(const std::string& line) = 0;
+};
+
+// The cross-promotion answer: promotion lines the game never shows.
+struct PellamorResponse {
+  std::vector<std::string> lines;
 };
 
 // The cross-promotion class; its content is never shown by the game.

@@ -64,7 +64,7 @@ std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text) {
   return config;
 }
 
-void RemoteConfig::Init(const std::string& language) {
+void RemoteConfig::init(const std::string& language) {
   localizedMessages.clear();
   for (const RemoteLocalizedMessages& message : game_messages) {
     auto text = message.texts.find(language);
@@ -74,24 +74,24 @@ void RemoteConfig::Init(const std::string& language) {
   }
 }
 
-const RemoteConfigAdsPlace* RemoteConfig::FindAdsPlace(const std::string& place) const {
+const RemoteConfigAdsPlace* RemoteConfig::findAdsPlace(const std::string& place) const {
   for (const RemoteConfigAdsPlace& entry : ads_places)
     if (entry.place == place) return &entry;
   return nullptr;
 }
 
-const RemoteConfigAdsGroup* RemoteConfig::FindAdsGroup(const std::string& group) const {
+const RemoteConfigAdsGroup* RemoteConfig::findAdsGroup(const std::string& group) const {
   for (const RemoteConfigAdsGroup& entry : ads_groups)
     if (entry.group == group) return &entry;
   return nullptr;
 }
 
-bool RemoteConfig::HasLocalizedMessage(const std::string& code) const {
+bool RemoteConfig::hasLocalizedMessage(const std::string& code) const {
   auto it = localizedMessages.find(code);
   return it != localizedMessages.end() && !it->second.empty();
 }
 
-std::string RemoteConfig::GetLocalizedMessage(const std::string& code, const std::string& val1,
+std::string RemoteConfig::getLocalizedMessage(const std::string& code, const std::string& val1,
                                               const std::string& val2, const std::string& val3,
                                               const std::string& val4,
                                               const std::string& val5) const {

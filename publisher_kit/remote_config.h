@@ -2,7 +2,7 @@
 // remote settings and localized messages.
 //
 // Parse() never throws: keys the record lacks are ignored and a bad field keeps its default,
-// so the rest of the configuration still applies. Call Init() after parsing to build the
+// so the rest of the configuration still applies. Call init() after parsing to build the
 // localized messages for the device language.
 #pragma once
 
@@ -63,20 +63,20 @@ class RemoteConfig {
   RemoteConfigRuntime runtime;
   NovariGameConfig game_settings;
   std::vector<RemoteLocalizedMessages> game_messages;
-  // Code -> texts for the device language, built by Init().
+  // Code -> texts for the device language, built by init().
   std::map<std::string, std::vector<std::string>> localizedMessages;
 
   // nullopt when the text is not a JSON object.
   static std::optional<RemoteConfig> Parse(const std::string& text);
 
   // Builds localizedMessages for `language` (a code such as "en"; English when missing).
-  void Init(const std::string& language = "en");
+  void init(const std::string& language = "en");
 
-  const RemoteConfigAdsPlace* FindAdsPlace(const std::string& place) const;
-  const RemoteConfigAdsGroup* FindAdsGroup(const std::string& group) const;
-  bool HasLocalizedMessage(const std::string& code) const;
+  const RemoteConfigAdsPlace* findAdsPlace(const std::string& place) const;
+  const RemoteConfigAdsGroup* findAdsGroup(const std::string& group) const;
+  bool hasLocalizedMessage(const std::string& code) const;
   // The message with "{0}".."{4}" replaced by the values; empty when the code is unknown.
-  std::string GetLocalizedMessage(const std::string& code, const std::string& val1 = {},
+  std::string getLocalizedMessage(const std::string& code, const std::string& val1 = {},
                                   const std::string& val2 = {}, const std::string& val3 = {},
                                   const std::string& val4 = {}, const std::string& val5 = {}) const;
 };

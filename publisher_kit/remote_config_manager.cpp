@@ -84,7 +84,7 @@ bool RemoteConfigManager::TakeText(const std::string& text, const char* source) 
     return false;
   }
   S().config = std::move(*parsed);
-  S().config.Init(S().language);
+  S().config.init(S().language);
   if (S().hooks.storeDebugFlag) S().hooks.storeDebugFlag(S().config.runtime.debug);
   return true;
 }

@@ -17,10 +17,10 @@ TEST(RemoteConfigTest, BadFieldKeepsItsDefaultAndTheRestApplies) {
   })");
   ASSERT_TRUE(config);
   ASSERT_EQ(config->ads_places.size(), 1u);
-  EXPECT_EQ(config->FindAdsPlace("a")->group, "g");
-  EXPECT_EQ(config->FindAdsGroup("g")->skip_after_start, 0);
-  EXPECT_EQ(config->FindAdsGroup("g")->skip_period_limit, 3);
-  EXPECT_EQ(config->FindAdsGroup("h"), nullptr);
+  EXPECT_EQ(config->findAdsPlace("a")->group, "g");
+  EXPECT_EQ(config->findAdsGroup("g")->skip_after_start, 0);
+  EXPECT_EQ(config->findAdsGroup("g")->skip_period_limit, 3);
+  EXPECT_EQ(config->findAdsGroup("h"), nullptr);
   EXPECT_EQ(config->ads_settings.banner_disabled, 1);
   EXPECT_EQ(config->ads_settings.ping_events, "imp_d1_1");
   EXPECT_EQ(config->runtime.debug, 1);
@@ -43,11 +43,11 @@ TEST(RemoteConfigTest, MessagesForTheDeviceLanguageWithEnglishFallback) {
     {"code": "hello", "text_en": "Hi {0}, {1}!", "text_de": "Hallo {0}, {1}!"},
     {"code": "bye", "text_en": "Bye"}]})");
   ASSERT_TRUE(config);
-  config->Init("de");
-  EXPECT_EQ(config->GetLocalizedMessage("hello", "Ann", "{0}"), "Hallo Ann, {0}!");
-  EXPECT_EQ(config->GetLocalizedMessage("bye"), "Bye");
-  EXPECT_FALSE(config->HasLocalizedMessage("missing"));
-  EXPECT_EQ(config->GetLocalizedMessage("missing"), "");
+  config->init("de");
+  EXPECT_EQ(config->getLocalizedMessage("hello", "Ann", "{0}"), "Hallo Ann, {0}!");
+  EXPECT_EQ(config->getLocalizedMessage("bye"), "Bye");
+  EXPECT_FALSE(config->hasLocalizedMessage("missing"));
+  EXPECT_EQ(config->getLocalizedMessage("missing"), "");
 }
 
 }  // namespace

@@ -406,6 +406,34 @@ TEST(FastHullSplitTest, BadIndicesAndNaNPositionsNeverBreakTheSplit) {
   }
 }
 
+TEST(FastHullSplitTest, SeamCopiesThatDifferSlightlyStillChainIntoOneLoop) {
+  // Exported meshes do not always repeat seam positions exactly.
+  MeshData m = fixtures::UvSphere(24, 16);
+  for (std::size_t i = 24; i < m.vertices.size(); i += 25) m.vertices[i].x += 2e-7f;
+  platform::LogCapture log;
+  FastHull hull(m);
+  WorldUvMapper uv;
+  const Cut cut = Split(hull, Vector3::Zero, Vector3(0.2f, 1.0f, 0.1f).Normalized(), true, &uv);
+  EXPECT_EQ(log.Count(platform::LogLevel::kWarning), 0);
+  EXPECT_EQ(fixtures::UnmatchedEdges(cut.A().vertices, cut.A().indices), 0);
+  EXPECT_EQ(fixtures::UnmatchedEdges(cut.B().vertices, cut.B().indices), 0);
+}
+
+TEST(FastHullSplitTest, EdgesOfAnOpenMeshThatCloseNoLoopAreLeftOutWithAWarning) {
+  // A box without its top face, cut upright: the cut edges form a U, not a loop.
+  MeshData m = fixtures::Cube24();
+  m.triangles.erase(m.triangles.begin() + 12, m.triangles.begin() + 18);  // the +y face
+  platform::LogCapture log;
+  FastHull hull(m);
+  WorldUvMapper uv;
+  const Cut cut = Split(hull, Vector3::Zero, Vector3::Right, true, &uv);
+  EXPECT_EQ(log.Count(platform::LogLevel::kWarning, "close no loop"), 1);
+  EXPECT_EQ(cut.center, Vector3::Zero);
+  ExpectWellFormed(cut.A(), "A");
+  ExpectWellFormed(cut.B(), "B");
+  EXPECT_EQ(Cap(cut.B(), Vector3::Right).area, 0.0);
+}
+
 TEST(FastHullSplitTest, SplitsOfSplitsStayClosed) {
   FastHull hull(fixtures::UvSphere(24, 16));
   WorldUvMapper uv;

@@ -48,39 +48,46 @@ TEST_F(PooledSlicerTest, WithoutAUvMapperEveryCutStaysOpenAndWarns) {
   EXPECT_EQ(log.Count(platform::LogLevel::kWarning, kUvWarning), 2);
 }
 
+// Same halves and the same centre as the list hull of the mesh without its colours.
 TEST_F(PooledSlicerTest, CutsLikeTheListHullWithoutColours) {
-  const MeshData mesh = fixtures::WithColors(fixtures::UvSphere(24, 16));
-  MeshData noColours = mesh;
-  noColours.colors.clear();
   WorldUvMapper uv;
   const Vector3 point(0.05f, 0.1f, 0.0f);
   const Vector3 normal = Vector3(0.3f, 1.0f, 0.2f).Normalized();
+  for (const fixtures::NamedMesh& fixture : fixtures::ClosedSolids()) {
+    SCOPED_TRACE(fixture.name);
+    const MeshData mesh = fixtures::WithColors(fixture.mesh);
+    MeshData noColours = mesh;
+    noColours.colors.clear();
 
-  FastHull list(noColours);
-  std::unique_ptr<IHull> la, lb;
-  Vector3 listCenter;
-  list.Split(point, normal, true, &uv, nullptr, la, lb, listCenter);
+    FastHull list(noColours);
+    std::unique_ptr<IHull> la, lb;
+    Vector3 listCenter;
+    list.Split(point, normal, true, &uv, nullptr, la, lb, listCenter);
 
-  FastHullTest pooled;
-  pooled.SetRef(mesh);
-  EXPECT_EQ(pooled.colors->size(), mesh.vertices.size());
-  std::unique_ptr<IHull> pa, pb;
-  Vector3 pooledCenter;
-  pooled.Split(point, normal, true, &uv, nullptr, pa, pb, pooledCenter);
+    FastHullTest pooled;
+    pooled.SetRef(mesh);
+    EXPECT_EQ(pooled.colors->size(), mesh.vertices.size());
+    std::unique_ptr<IHull> pa, pb;
+    Vector3 pooledCenter;
+    pooled.Split(point, normal, true, &uv, nullptr, pa, pb, pooledCenter);
 
-  EXPECT_EQ(pooledCenter, listCenter);
-  const auto& fastA = static_cast<const FastHull&>(*la);
-  const FastHullTest& a = AsPooled(pa);
-  EXPECT_EQ(std::vector<Vector3>(a.vertices->begin(), a.vertices->end()), fastA.vertices);
-  EXPECT_EQ(std::vector<int>(a.indices->begin(), a.indices->end()), fastA.indices);
-  EXPECT_EQ(a.normals->size(), a.vertices->size());
-  EXPECT_EQ(a.uvs->size(), a.vertices->size());
-  EXPECT_TRUE(a.colors->empty());
-  EXPECT_EQ(fixtures::UnmatchedEdges(*a.vertices, *a.indices), 0);
-  const std::unique_ptr<MeshData> meshA = a.GetMesh();
-  ASSERT_NE(meshA, nullptr);
-  EXPECT_TRUE(meshA->colors.empty());
-  EXPECT_EQ(meshA->tangents.size(), a.vertices->size());
+    EXPECT_EQ(pooledCenter, listCenter);
+    for (int side = 0; side < 2; ++side) {
+      const auto& expected = static_cast<const FastHull&>(side == 0 ? *la : *lb);
+      const FastHullTest& got = AsPooled(side == 0 ? pa : pb);
+      EXPECT_EQ(got.isValid, expected.isValid);
+      EXPECT_EQ(std::vector<Vector3>(got.vertices->begin(), got.vertices->end()),
+                expected.vertices);
+      EXPECT_EQ(std::vector<int>(got.indices->begin(), got.indices->end()), expected.indices);
+      EXPECT_EQ(std::vector<Vector2>(got.uvs->begin(), got.uvs->end()), *expected.uvs);
+      EXPECT_EQ(got.normals->size(), got.vertices->size());
+      EXPECT_TRUE(got.colors->empty());
+      const std::unique_ptr<MeshData> meshOut = got.GetMesh();
+      ASSERT_NE(meshOut, nullptr);
+      EXPECT_TRUE(meshOut->colors.empty());
+      EXPECT_EQ(meshOut->tangents.size(), got.vertices->size());
+    }
+  }
 }
 
 TEST_F(PooledSlicerTest, ClearGivesTheListsBackAndLaterCutsReuseThem) {

@@ -53,8 +53,8 @@ void AssetSpawnTracker::Remove(const std::string& key, NotifyOnRemove* obj) {
   if (it == _spawnedAssets.end()) return;
   auto& list = it->second;
   GameObject* object = obj ? &obj->GetGameObject() : nullptr;
-  const auto found = std::find_if(list.begin(), list.end(),
-                                  [object](const auto& h) { return h.Raw() == object; });
+  const auto found =
+      std::find_if(list.begin(), list.end(), [object](const auto& h) { return h.Raw() == object; });
   if (found == list.end()) return;
   list.erase(found);
   if (!list.empty()) return;

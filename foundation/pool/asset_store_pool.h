@@ -57,6 +57,9 @@ class AssetStorePoolableObject final : public platform::Component, public IPoola
   PLATFORM_COMPONENT(AssetStorePoolableObject)
 
  public:
+  AssetStorePoolableObject() = default;
+  AssetStorePoolableObject(const AssetStorePoolableObject& other) : platform::Component(other) {}
+
   void Initialize(AssetStorePool* pool);
   void OnBeforePush() override {}
   void OnAfterPop() override {}

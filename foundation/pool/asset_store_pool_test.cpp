@@ -16,7 +16,8 @@ using platform::GameObject;
 class AssetStorePoolTest : public platform::EngineFixture {
  protected:
   AssetStorePoolTest() {
-    platform::TemplateRegistry::Register("Crate", [] { return GameObject::CreateTemplate("Crate"); });
+    platform::TemplateRegistry::Register("Crate",
+                                         [] { return GameObject::CreateTemplate("Crate"); });
   }
   AssetStorePool* MakePool(int minItems = 0, int threshold = 0, float speed = 1.0f) {
     PoolSettings settings;

@@ -48,17 +48,17 @@ void AsyncAssetStore::InstantiateAsync(const std::string& key, platform::Transfo
                                        Callback onInstantiated) {
   platform::Handle<platform::Transform> parentHandle(parent);
   const bool hasParent = parent != nullptr;
-  platform::Timers::NextFrame(nullptr, [key, parentHandle, hasParent,
-                                        onInstantiated = std::move(onInstantiated)] {
-    platform::GameObject* instance = nullptr;
-    platform::Transform* target = parentHandle.Get();
-    if (!hasParent || target) {
-      if (platform::GameObject* asset = Lookup(key)) {
-        instance = platform::Instantiate(*asset, target);
-      }
-    }
-    if (onInstantiated) onInstantiated(instance);
-  });
+  platform::Timers::NextFrame(
+      nullptr, [key, parentHandle, hasParent, onInstantiated = std::move(onInstantiated)] {
+        platform::GameObject* instance = nullptr;
+        platform::Transform* target = parentHandle.Get();
+        if (!hasParent || target) {
+          if (platform::GameObject* asset = Lookup(key)) {
+            instance = platform::Instantiate(*asset, target);
+          }
+        }
+        if (onInstantiated) onInstantiated(instance);
+      });
 }
 
 bool AsyncAssetStore::IsValid(AssetLoadHandle handle) {

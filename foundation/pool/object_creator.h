@@ -10,8 +10,9 @@ class PoolManager;
 
 class ObjectCreator {
  public:
-  static platform::GameObject* CreateObject(platform::GameObject* templ, platform::Transform* anchor,
-                                            bool shouldUsePool, bool shouldReset);
+  static platform::GameObject* CreateObject(platform::GameObject* templ,
+                                            platform::Transform* anchor, bool shouldUsePool,
+                                            bool shouldReset);
   // The created object's component T.
   template <class T>
   static T* CreateObject(T* templ, platform::Transform* anchor, bool shouldUsePool,

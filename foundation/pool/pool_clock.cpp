@@ -1,5 +1,6 @@
 #include "foundation/pool/pool_clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,12 @@ void PoolClock::Start(float speed) {
 
 int PoolClock::TakeIntervals(float speed) {
   const double now = DTTime::TimeSinceStartup();
+  // The clock restarts at 0 with each scene load; without this a pool would stand still for
+  // as long as the previous scene ran. (Ahead by up to one interval is the start stagger.)
+  if (now < _lastTime - std::max(0.0f, speed)) {
+    _lastTime = now;
+    _deltaTime = std::max(0.0, _deltaTime);
+  }
   _deltaTime += now - _lastTime;
   _lastTime = now;
   if (!(speed > 0.0f)) {

@@ -54,7 +54,8 @@ class PoolManager : public SingletonComponent<PoolManager> {
   template <class T>
   Pool<T>* CreateTypePool(std::optional<PoolSettings> settings) {
     auto& slot = _typePoolsMap[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_unique<Pool<T>>(settings ? *settings : PoolSettings(defaultSettings));
+    if (!slot)
+      slot = std::make_unique<Pool<T>>(settings ? *settings : PoolSettings(defaultSettings));
     return static_cast<Pool<T>*>(slot.get());
   }
 

@@ -172,3 +172,17 @@ TEST_F(PoolTest, DebugFlagLogsEveryStepInTheSharedFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PoolTest, ClockRestartAtSceneLoadDoesNotStallMaintenance) {
+  Pool<PoolableIntList> pool;
+  clock.now = 500.0;  // a long first scene
+  pool.Update();
+  pool.Push(pool.Pop());
+  clock.now = 0.0;  // the next scene finished loading: the pool clock starts again
+  Run(pool, 2.5);
+  EXPECT_EQ(pool.Count(), 0);
+}
+
+}  // namespace

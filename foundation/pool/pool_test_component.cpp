@@ -44,7 +44,8 @@ void PoolTest::OnFirstFrame() {
         platform::Handle<platform::GameObject> handle(item);
         owner->Track(platform::Timers::Once(owner, platform::Random::Range(3.0f, 10.0f),
                                             [handle, weakCallback] {
-                                              if (auto c = weakCallback.lock()) c->RemoveAllListeners();
+                                              if (auto c = weakCallback.lock())
+                                                c->RemoveAllListeners();
                                               PoolExtension::ReturnToPoolOrDestroy(handle.Get());
                                             }));
       });

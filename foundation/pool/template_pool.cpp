@@ -61,7 +61,8 @@ void TemplatePool::SetTemplates(const std::vector<GameObject*>& value) {
 }
 
 bool TemplatePool::AllTemplatesGone() const {
-  return std::none_of(templates.begin(), templates.end(), [](const auto& t) { return t.IsAlive(); });
+  return std::none_of(templates.begin(), templates.end(),
+                      [](const auto& t) { return t.IsAlive(); });
 }
 
 bool TemplatePool::Contains(const GameObject* item) const {
@@ -150,8 +151,8 @@ GameObject* TemplatePool::CreateItem() {
     templates.assign(live.begin(), live.end());
   }
   if (live.empty() || IsDestroyed()) return nullptr;
-  GameObject* source = live[static_cast<size_t>(
-      platform::Random::Range(0, static_cast<int>(live.size())))];
+  GameObject* source =
+      live[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(live.size())))];
   GameObject* item = platform::Instantiate(*source, &GetTransform());
   if (!item) return nullptr;
   auto* poolable = item->GetComponent<TemplatePoolableObject>();

@@ -25,6 +25,10 @@ class TemplatePoolableObject final : public platform::Component, public IPoolabl
   PLATFORM_COMPONENT(TemplatePoolableObject)
 
  public:
+  TemplatePoolableObject() = default;
+  // A copy belongs to no pool: only the pool that made an item may take it back.
+  TemplatePoolableObject(const TemplatePoolableObject& other) : platform::Component(other) {}
+
   void Initialize(TemplatePool* pool);
   TemplatePool* CachedPool() const { return _cachedPool.Get(); }
   void OnBeforePush() override {}
@@ -40,6 +44,15 @@ class TemplatePool : public platform::Component, public IPool {
   PLATFORM_COMPONENT(TemplatePool)
 
  public:
+  TemplatePool() = default;
+  // Copies the design data only; a copy starts with no idle items.
+  TemplatePool(const TemplatePool& other)
+      : platform::Component(other),
+        IPool(other),
+        identifier(other.identifier),
+        templates(other.templates),
+        settings(other.settings) {}
+
   void Initialize(const std::string& ident, const PoolSettings& settings,
                   const std::vector<platform::GameObject*>& templates);
 

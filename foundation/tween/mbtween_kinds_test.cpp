@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "foundation/tween/fake_tween_targets.h"
 #include "foundation/tween/mbtween_bezier.h"
 #include "foundation/tween/mbtween_shader.h"
 #include "foundation/tween/mbtween_transform.h"
@@ -15,6 +14,9 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/scene/engine_fixture.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -22,7 +24,6 @@ using platform::Color;
 using platform::GameObject;
 using platform::Vector2;
 using platform::Vector3;
-using namespace MTweens::testing;
 
 class MBTweenKindsTest : public platform::EngineFixture {
  protected:
@@ -72,26 +73,42 @@ TEST_F(MBTweenKindsTest, OpenKindsOvershootAndClampedKindsStopAtTheEnd) {
       {"alpha",
        [](GameObject*& o) {
          auto* t = Idle<MBTweenCanvasGroup>(o, "alpha");
-         t->target = o->AddComponent<FakeGroup>();
+         t->target = o->AddComponent<platform::CanvasGroup>();
+         t->endAlpha = 0.5f;
          return t;
        },
-       [](GameObject& o) { return o.GetComponent<FakeGroup>()->alpha; }, 1.2f},
+       [](GameObject& o) { return o.GetComponent<platform::CanvasGroup>()->Alpha(); }, 0.6f},
       {"rect position",
        [](GameObject*& o) {
          auto* t = Idle<MBTweenRectTransformPosition>(o, "rect");
-         t->target = o->AddComponent<FakeRect>();
+         t->target = o->AddComponent<platform::RectTransform>();
          t->endPosition = Vector2(0.0f, 100.0f);
          return t;
        },
-       [](GameObject& o) { return o.GetComponent<FakeRect>()->position.y; }, 120.0f},
+       [](GameObject& o) {
+         return o.GetComponent<platform::RectTransform>()->AnchoredPosition().y;
+       },
+       120.0f},
+      {"ui position",
+       [](GameObject*& o) {
+         auto* t = Idle<MBTweenUIPosition>(o, "ui");
+         t->target = o->AddComponent<platform::RectTransform>();
+         t->endPosition = Vector3(10.0f, 0.0f, 0.0f);
+         return t;
+       },
+       [](GameObject& o) {
+         return o.GetComponent<platform::RectTransform>()->AnchoredPosition().x;
+       },
+       12.0f},
       {"rect size",
        [](GameObject*& o) {
          auto* t = Idle<MBTweenRectTransformSize>(o, "size");
-         t->target = o->AddComponent<FakeRect>();
+         t->target = o->AddComponent<platform::RectTransform>();
          t->endSize = Vector2(50.0f, 0.0f);
          return t;
        },
-       [](GameObject& o) { return o.GetComponent<FakeRect>()->size.x; }, 50.0f},
+       [](GameObject& o) { return o.GetComponent<platform::RectTransform>()->SizeDelta().x; },
+       50.0f},
       {"fov",
        [](GameObject*& o) {
          auto* t = Idle<MBTweenFOV>(o, "fov");
@@ -104,7 +121,7 @@ TEST_F(MBTweenKindsTest, OpenKindsOvershootAndClampedKindsStopAtTheEnd) {
       {"colour",
        [](GameObject*& o) {
          auto* t = Idle<MBTweenColor>(o, "colour");
-         t->uiGraphicElement = o->AddComponent<FakeGraphic>();
+         t->uiGraphicElement = o->AddComponent<platform::Image>();
          t->endColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
          return t;
        },
@@ -152,13 +169,16 @@ TEST_F(MBTweenKindsTest, OpenKindsOvershootAndClampedKindsStopAtTheEnd) {
 TEST_F(MBTweenKindsTest, SpriteFramesFollowTheFactorAndStayInTheList) {
   GameObject* object = nullptr;
   auto* tween = Idle<MBTweenSpriteAnimation>(object, "sprites");
-  auto* image = object->AddComponent<FakeImage>();
+  auto* image = object->AddComponent<platform::Image>();
   tween->targetImage = image;
-  tween->sprites = {"a", "b", "c", "d"};
+  for (const char* name : {"a", "b", "c", "d"}) {
+    tween->sprites.push_back(platform::Sprite::Create(name, nullptr, {}));
+  }
+  auto shown = [image] { return image->GetSprite() ? image->GetSprite()->name : ""; };
   tween->SetEndStateImmediately();
-  EXPECT_EQ(image->sprite, "a");  // f = 1 wraps to the first frame
+  EXPECT_EQ(shown(), "a");  // f = 1 wraps to the first frame
   tween->SetBeginStateImmediately();
-  EXPECT_EQ(image->sprite, "a");
+  EXPECT_EQ(shown(), "a");
   tween->easingMethod = EasingMethod::Curve;
   tween->curve = platform::AnimationCurve::Constant(0.0f, 1.0f, -0.5f);
   tween->SetEndState(0.0f, 1.0f);
@@ -167,7 +187,7 @@ TEST_F(MBTweenKindsTest, SpriteFramesFollowTheFactorAndStayInTheList) {
   tween->curve = platform::AnimationCurve::Constant(0.0f, 1.0f, 0.6f);
   tween->SetEndState(0.0f, 1.0f);
   RunFrames(1);
-  EXPECT_EQ(image->sprite, "c");
+  EXPECT_EQ(shown(), "c");
 }
 
 TEST_F(MBTweenKindsTest, BezierCurveFollowsThreeOrFourPointsAndWarnsOtherwise) {

@@ -143,7 +143,10 @@ MBTweenRotationEulers* MBTweenRotationEulers::RotateTo(platform::Transform& tran
 
 void MBTweenScale::OnCreate() {
   MBTweenBase::OnCreate();
-  if (!target && !uiTarget) uiTarget = &GetTransform();
+  if (!target && !uiTarget) {
+    uiTarget = GetComponent<platform::RectTransform>();
+    if (!uiTarget) target = &GetTransform();
+  }
 }
 
 void MBTweenScale::RemapReferences(const platform::CloneMap& map) {
@@ -152,7 +155,11 @@ void MBTweenScale::RemapReferences(const platform::CloneMap& map) {
 }
 
 void MBTweenScale::UpdateTweenWithFactor(float factor) {
-  platform::Transform* t = target ? target.Get() : uiTarget.Get();
+  platform::Transform* t = target.Get();
+  if (t == nullptr) {
+    platform::RectTransform* rect = uiTarget.Get();
+    t = rect ? &rect->GetTransform() : nullptr;
+  }
   if (t) t->SetLocalScale(platform::Vector3::LerpUnclamped(startScale, endScale, factor));
 }
 

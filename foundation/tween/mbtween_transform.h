@@ -12,6 +12,7 @@
 #include "platform/math/vector3.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/rect_transform.h"
 
 class MBTweenPosition : public MBTweenBase {
   PLATFORM_COMPONENT(MBTweenPosition)
@@ -107,7 +108,7 @@ class MBTweenScale : public MBTweenBase {
   platform::Vector3 startScale;
   platform::Vector3 endScale{1.0f, 1.0f, 1.0f};
   platform::Handle<platform::Transform> target;
-  platform::Handle<platform::Transform> uiTarget;
+  platform::Handle<platform::RectTransform> uiTarget;
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override;

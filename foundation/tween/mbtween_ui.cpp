@@ -9,25 +9,20 @@
 
 namespace {
 
-template <class I>
-I* As(const platform::Handle<platform::Component>& handle) {
-  return dynamic_cast<I*>(handle.Get());
-}
-
-template <class I>
-void DefaultToOwn(platform::Handle<platform::Component>& target, platform::Component& self) {
-  if (!target) target = detail::FindImplementer<I>(self.GetGameObject());
+template <class T>
+void DefaultToOwn(platform::Handle<T>& target, const platform::Component& self) {
+  if (!target) target = self.GetComponent<T>();
 }
 
 }  // namespace
 
 void MBTweenCanvasGroup::OnCreate() {
   MBTweenBase::OnCreate();
-  DefaultToOwn<MTweens::IAlphaTarget>(target, *this);
+  DefaultToOwn(target, *this);
 }
 
 void MBTweenCanvasGroup::UpdateTweenWithFactor(float factor) {
-  if (auto* group = As<MTweens::IAlphaTarget>(target)) {
+  if (platform::CanvasGroup* group = target.Get()) {
     group->SetAlpha(platform::Mathf::LerpUnclamped(startAlpha, endAlpha, factor));
   }
 }
@@ -40,7 +35,7 @@ void MBTweenColor::OnCreate() {
 void MBTweenColor::FindHolders() {
   const platform::GameObject* holder = target.Get();
   if (holder == nullptr) holder = &GetGameObject();
-  if (!uiGraphicElement) uiGraphicElement = detail::FindImplementer<MTweens::IColorTarget>(*holder);
+  if (!uiGraphicElement) uiGraphicElement = holder->GetComponent<platform::Graphic>();
   if (materials.empty()) {
     if (const auto* renderer = holder->GetComponent<platform::Renderer>()) {
       materials = renderer->SharedMaterials();
@@ -54,7 +49,7 @@ void MBTweenColor::RemapReferences(const platform::CloneMap& map) {
 }
 
 platform::Color MBTweenColor::Color() const {
-  if (const auto* graphic = As<MTweens::IColorTarget>(uiGraphicElement)) return graphic->GetColor();
+  if (const platform::Graphic* graphic = uiGraphicElement.Get()) return graphic->GetColor();
   for (const auto& material : materials) {
     if (material) return material->GetColor(COLOR_PROPERTY);
   }
@@ -63,7 +58,7 @@ platform::Color MBTweenColor::Color() const {
 
 void MBTweenColor::UpdateTweenWithFactor(float factor) {
   const platform::Color color = platform::Color::Lerp(startColor, endColor, factor);
-  if (auto* graphic = As<MTweens::IColorTarget>(uiGraphicElement)) graphic->SetColor(color);
+  if (platform::Graphic* graphic = uiGraphicElement.Get()) graphic->SetColor(color);
   for (const auto& material : materials) {
     if (material) material->SetColor(COLOR_PROPERTY, color);
   }
@@ -71,7 +66,7 @@ void MBTweenColor::UpdateTweenWithFactor(float factor) {
 
 void MBTweenFOV::OnCreate() {
   MBTweenBase::OnCreate();
-  if (!target) target = GetComponent<platform::Camera>();
+  DefaultToOwn(target, *this);
 }
 
 void MBTweenFOV::UpdateTweenWithFactor(float factor) {
@@ -92,45 +87,44 @@ MBTweenFOV* MBTweenFOV::ChangeFOVTo(platform::Camera& camera, float fov, float d
 
 void MBTweenRectTransformPosition::OnCreate() {
   MBTweenBase::OnCreate();
-  DefaultToOwn<MTweens::IRectTarget>(target, *this);
+  DefaultToOwn(target, *this);
 }
 
 void MBTweenRectTransformPosition::UpdateTweenWithFactor(float factor) {
-  if (auto* rect = As<MTweens::IRectTarget>(target)) {
+  if (platform::RectTransform* rect = target.Get()) {
     rect->SetAnchoredPosition(platform::Vector2::LerpUnclamped(startPosition, endPosition, factor));
   }
 }
 
 void MBTweenRectTransformSize::OnCreate() {
   MBTweenBase::OnCreate();
-  DefaultToOwn<MTweens::IRectTarget>(target, *this);
+  DefaultToOwn(target, *this);
 }
 
 void MBTweenRectTransformSize::UpdateTweenWithFactor(float factor) {
-  if (auto* rect = As<MTweens::IRectTarget>(target)) {
+  if (platform::RectTransform* rect = target.Get()) {
     rect->SetSizeDelta(platform::Vector2::Lerp(startSize, endSize, factor));
   }
 }
 
 void MBTweenUIPosition::OnCreate() {
   MBTweenBase::OnCreate();
-  DefaultToOwn<MTweens::IRectTarget>(target, *this);
+  DefaultToOwn(target, *this);
 }
 
 void MBTweenUIPosition::UpdateTweenWithFactor(float factor) {
-  if (auto* rect = As<MTweens::IRectTarget>(target)) {
+  if (platform::RectTransform* rect = target.Get()) {
     const platform::Vector3 p =
         platform::Vector3::LerpUnclamped(startPosition, endPosition, factor);
     rect->SetAnchoredPosition(platform::Vector2(p.x, p.y));
   }
 }
 
-MBTweenUIPosition* MBTweenUIPosition::MoveTo(platform::Component& rect,
+MBTweenUIPosition* MBTweenUIPosition::MoveTo(platform::RectTransform& obj,
                                              const platform::Vector3& targetPos, float duration) {
-  auto* r = dynamic_cast<MTweens::IRectTarget*>(&rect);
-  const platform::Vector2 from = r ? r->AnchoredPosition() : platform::Vector2();
-  auto* tween = detail::GetOrAddTween<MBTweenUIPosition>(rect.GetGameObject());
-  tween->target = &rect;
+  const platform::Vector2 from = obj.AnchoredPosition();
+  auto* tween = detail::GetOrAddTween<MBTweenUIPosition>(obj.GetGameObject());
+  tween->target = &obj;
   tween->startPosition = platform::Vector3(from.x, from.y, 0.0f);
   tween->endPosition = targetPos;
   tween->SetEndState(0.0f, duration);
@@ -139,18 +133,18 @@ MBTweenUIPosition* MBTweenUIPosition::MoveTo(platform::Component& rect,
 
 void MBTweenSpriteAnimation::OnCreate() {
   MBTweenBase::OnCreate();
-  DefaultToOwn<MTweens::ISpriteTarget>(targetImage, *this);
+  DefaultToOwn(targetImage, *this);
 }
 
 void MBTweenSpriteAnimation::UpdateTweenWithFactor(float factor) {
-  auto* image = As<MTweens::ISpriteTarget>(targetImage);
+  platform::Image* image = targetImage.Get();
   if (image == nullptr || sprites.empty()) return;
-  const int count = static_cast<int>(sprites.size());
-  const float scaled = std::floor(factor * static_cast<float>(count));
-  // An overshooting curve may step outside the list: below it clamps to the first frame.
-  int index =
-      std::isfinite(scaled) && scaled > 0.0f ? static_cast<int>(std::fmin(scaled, 1e9f)) : 0;
-  if (index >= count) index = 0;
+  const float count = static_cast<float>(sprites.size());
+  const float frame = std::floor(factor * count);
+  // An overshooting curve may step outside the list: below it clamps to the first frame,
+  // at or past the end it wraps to it.
+  const int index =
+      std::isfinite(frame) && frame > 0.0f && frame < count ? static_cast<int>(frame) : 0;
   currentSpriteIndex = index;
   image->SetSprite(sprites[static_cast<std::size_t>(index)]);
 }

@@ -1,9 +1,9 @@
 // Older-family tweens of UI and view values: a UI group's alpha, colours of a graphic and of
-// materials, a camera's field of view, a UI rectangle's position and size, and sprite frames.
+// a renderer's materials, a camera's field of view, a UI rectangle's position and size, and
+// sprite frames. Each uses the matching component of its own object when no target is set.
 //
-// UI targets are components implementing the interfaces of tween_targets.h. Alpha, rectangle
-// position and UI position are open (curves may overshoot); colours, field of view and size
-// clamp the factor to [0, 1].
+// Alpha, rectangle position and UI position are open (curves may overshoot; the group
+// itself keeps alpha within 0..1); colours, field of view and size clamp the factor.
 #pragma once
 
 #include <memory>
@@ -11,13 +11,17 @@
 #include <vector>
 
 #include "foundation/tween/mbtween_base.h"
-#include "foundation/tween/tween_targets.h"
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/render/sprite.h"
 #include "platform/scene/handle.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 class MBTweenCanvasGroup : public MBTweenBase {
   PLATFORM_COMPONENT(MBTweenCanvasGroup)
@@ -25,7 +29,7 @@ class MBTweenCanvasGroup : public MBTweenBase {
  public:
   float startAlpha = 0.0f;
   float endAlpha = 1.0f;
-  platform::Handle<platform::Component> target;  // an IAlphaTarget; own object's by default
+  platform::Handle<platform::CanvasGroup> target;
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
@@ -46,7 +50,7 @@ class MBTweenColor : public MBTweenBase {
   platform::Handle<platform::GameObject> target;
   // The renderer's shared materials, found at creation; their "_Color" is written.
   std::vector<std::shared_ptr<platform::Material>> materials;
-  platform::Handle<platform::Component> uiGraphicElement;  // an IColorTarget
+  platform::Handle<platform::Graphic> uiGraphicElement;
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override;
@@ -66,7 +70,7 @@ class MBTweenFOV : public MBTweenBase {
  public:
   float startFOV = 60.0f;
   float endFOV = 60.0f;
-  platform::Handle<platform::Camera> target;  // own camera by default
+  platform::Handle<platform::Camera> target;
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
@@ -82,7 +86,7 @@ class MBTweenRectTransformPosition : public MBTweenBase {
  public:
   platform::Vector2 startPosition;
   platform::Vector2 endPosition;
-  platform::Handle<platform::Component> target;  // an IRectTarget
+  platform::Handle<platform::RectTransform> target;
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
@@ -97,7 +101,7 @@ class MBTweenRectTransformSize : public MBTweenBase {
  public:
   platform::Vector2 startSize;
   platform::Vector2 endSize;
-  platform::Handle<platform::Component> target;  // an IRectTarget
+  platform::Handle<platform::RectTransform> target;
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
@@ -112,24 +116,25 @@ class MBTweenUIPosition : public MBTweenBase {
  public:
   platform::Vector3 startPosition;
   platform::Vector3 endPosition;
-  platform::Handle<platform::Component> target;  // an IRectTarget
+  platform::Handle<platform::RectTransform> target;
 
   void OnCreate() override;
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
-  static MBTweenUIPosition* MoveTo(platform::Component& rect, const platform::Vector3& targetPos,
+  static MBTweenUIPosition* MoveTo(platform::RectTransform& obj, const platform::Vector3& targetPos,
                                    float duration);
 
  protected:
   void UpdateTweenWithFactor(float factor) override;
 };
 
-// Shows sprite floor(f * count); f = 1 (or more) wraps to the first sprite.
+// Shows sprite floor(f * count); f = 1 (or more) wraps to the first sprite, below 0 clamps
+// to it.
 class MBTweenSpriteAnimation : public MBTweenBase {
   PLATFORM_COMPONENT(MBTweenSpriteAnimation)
 
  public:
-  platform::Handle<platform::Component> targetImage;  // an ISpriteTarget
-  std::vector<std::string> sprites;
+  platform::Handle<platform::Image> targetImage;
+  std::vector<std::shared_ptr<platform::Sprite>> sprites;
   int currentSpriteIndex = 0;
 
   void OnCreate() override;
@@ -138,15 +143,3 @@ class MBTweenSpriteAnimation : public MBTweenBase {
  protected:
   void UpdateTweenWithFactor(float factor) override;
 };
-
-namespace detail {
-// The first component of `object` that implements I.
-template <class I>
-platform::Component* FindImplementer(const platform::GameObject& object) {
-  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    platform::Component* c = object.ComponentAt(i);
-    if (c && !c->IsDestroyed() && dynamic_cast<I*>(c)) return c;
-  }
-  return nullptr;
-}
-}  // namespace detail

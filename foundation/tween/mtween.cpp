@@ -20,14 +20,6 @@ float PingPong(float t, float length) {
 
 }  // namespace
 
-void TweenEvent::Execute(int loopCount) {
-  currentLoop = loopCount;
-  platform::LogInfo("Execute Event ", loopCount, "   ", eventName);
-  const std::string name = eventName;  // a listener may edit or drop this event
-  if (currentEvent) currentEvent->Raise();
-  if (!OnExecute.Empty()) OnExecute.Raise(name);
-}
-
 MTween::MTween(const MTween& other)
     : platform::Component(other),
       IMTween(other),

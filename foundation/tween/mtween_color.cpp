@@ -3,17 +3,8 @@
 #include "platform/math/mathf.h"
 
 namespace MTweens {
-namespace {
-
-template <class I>
-I* As(const platform::Handle<platform::Component>& handle) {
-  return dynamic_cast<I*>(handle.Get());
-}
-
-}  // namespace
-
 void MTweenCanvasGroup::UpdateInternal(float t) {
-  if (auto* group = As<IAlphaTarget>(target)) {
+  if (platform::CanvasGroup* group = target.Get()) {
     group->SetAlpha(platform::Mathf::Lerp(startAlpha, endAlpha, t));
   }
 }
@@ -24,12 +15,12 @@ void MTweenMaterialColor::UpdateInternal(float t) {
 }
 
 platform::Color MTweenUIColor::Color() const {
-  const auto* graphic = As<IColorTarget>(target);
+  const platform::Graphic* graphic = target.Get();
   return graphic ? graphic->GetColor() : startColor;
 }
 
 void MTweenUIColor::SetColor(const platform::Color& color) {
-  if (auto* graphic = As<IColorTarget>(target)) graphic->SetColor(color);
+  if (platform::Graphic* graphic = target.Get()) graphic->SetColor(color);
 }
 
 void MTweenUIColor::UpdateInternal(float t) {

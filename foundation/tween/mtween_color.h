@@ -1,9 +1,9 @@
 // Tweens of alpha, colours and material values. All of them clamp the factor to [0, 1]: an
 // overshooting curve stops at the end value.
 //
-// UI targets are components implementing the interfaces of tween_targets.h; a missing target
-// is skipped. A material colour tween changes every object that shares the material; a
-// shader tween sets its property in each renderer's own property block, keeping the rest.
+// A missing target is skipped. A material colour tween changes every object that shares the
+// material; a shader tween sets its property in each renderer's own property block, keeping
+// the block's other values.
 #pragma once
 
 #include <memory>
@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "foundation/tween/mtween.h"
-#include "foundation/tween/tween_targets.h"
 #include "platform/math/color.h"
 #include "platform/render/material.h"
 #include "platform/render/material_property_block.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/handle.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 
 namespace MTweens {
 
@@ -24,11 +25,11 @@ class MTweenCanvasGroup : public MTween {
   PLATFORM_COMPONENT(MTweenCanvasGroup)
 
  public:
-  platform::Handle<platform::Component> target;  // an IAlphaTarget
+  platform::Handle<platform::CanvasGroup> target;
   float startAlpha = 0.0f;
   float endAlpha = 1.0f;
 
-  platform::Component* Target() const { return target.Get(); }
+  platform::CanvasGroup* Target() const { return target.Get(); }
   float StartAlpha() const { return startAlpha; }
   void SetStartAlpha(float a) { startAlpha = a; }
   float EndAlpha() const { return endAlpha; }
@@ -65,11 +66,11 @@ class MTweenUIColor : public MTween {
   PLATFORM_COMPONENT(MTweenUIColor)
 
  public:
-  platform::Handle<platform::Component> target;  // an IColorTarget
+  platform::Handle<platform::Graphic> target;
   platform::Color startColor;
   platform::Color endColor;
 
-  platform::Component* Target() const { return target.Get(); }
+  platform::Graphic* Target() const { return target.Get(); }
   const platform::Color& StartColor() const { return startColor; }
   void SetStartColor(const platform::Color& c) { startColor = c; }
   const platform::Color& EndColor() const { return endColor; }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "foundation/tween/fake_tween_targets.h"
 #include "foundation/tween/mtween_color.h"
 #include "foundation/tween/mtween_transform.h"
 #include "platform/math/animation_curve.h"
@@ -11,6 +10,9 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/scene/engine_fixture.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace MTweens {
 namespace {
@@ -18,7 +20,6 @@ namespace {
 using platform::Color;
 using platform::GameObject;
 using platform::Vector3;
-using namespace MTweens::testing;
 
 // Rises to 1.2 at half time and settles at 1: tests clamping and overshoot.
 platform::AnimationCurve Overshoot() {
@@ -57,7 +58,7 @@ TEST_F(MTweenPropertyTest, EachKindWritesItsTargetClampedOrOpen) {
       {"world position",
        [](GameObject& o) {
          auto* t = o.AddComponent<MTweenUIPosition>();
-         t->target = &o.GetTransform();
+         t->target = o.AddComponent<platform::RectTransform>();
          t->space = Space::World;
          t->endPosition = Vector3(0.0f, 5.0f, 0.0f);
          ApplyPeak(*t);
@@ -77,7 +78,7 @@ TEST_F(MTweenPropertyTest, EachKindWritesItsTargetClampedOrOpen) {
       {"ui scale (open)",
        [](GameObject& o) {
          auto* t = o.AddComponent<MTweenUIScale>();
-         t->target = &o.GetTransform();
+         t->target = o.AddComponent<platform::RectTransform>();
          t->endScale = Vector3(1.0f, 1.0f, 1.0f);
          ApplyPeak(*t);
          return o.GetTransform().LocalScale().x;
@@ -85,16 +86,18 @@ TEST_F(MTweenPropertyTest, EachKindWritesItsTargetClampedOrOpen) {
        1.2f},
       {"alpha (clamped)",
        [](GameObject& o) {
-         auto* group = o.AddComponent<FakeGroup>();
+         auto* group = o.AddComponent<platform::CanvasGroup>();
          auto* t = o.AddComponent<MTweenCanvasGroup>();
          t->target = group;
+         t->startAlpha = 0.0f;
+         t->endAlpha = 0.5f;
          ApplyPeak(*t);
-         return group->alpha;
+         return group->Alpha();
        },
-       1.0f},
+       0.5f},
       {"ui colour (clamped)",
        [](GameObject& o) {
-         auto* graphic = o.AddComponent<FakeGraphic>();
+         auto* graphic = o.AddComponent<platform::Image>();
          auto* t = o.AddComponent<MTweenUIColor>();
          t->target = graphic;
          t->startColor = Color(0.0f, 0.0f, 0.0f, 1.0f);

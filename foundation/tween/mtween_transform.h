@@ -1,29 +1,40 @@
-// Tweens of a transform: position, local scale and rotation, on scene objects and on UI
-// rectangles (whose transform they drive).
+// Tweens of a transform: position, local scale and rotation, of a scene object's Transform
+// or of a UI element's RectTransform (whose Transform they drive).
 //
 // Position and scale interpolate without clamping, so an overshooting curve carries the
 // target past its end value. Rotation by Euler spherically interpolates the two angle
-// vectors (an interval of 300 degrees turns the long way round); Default interpolates the two
-// rotations.
+// vectors (30 to 330 degrees turns the long way round, through 180); Default interpolates the
+// two rotations.
 #pragma once
 
 #include "foundation/tween/mtween.h"
-#include "foundation/tween/tween_targets.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/rect_transform.h"
 
 namespace MTweens {
 
-class MTweenPositionBase : public MTween {
+// World or parent-relative coordinates.
+enum class Space { World = 0, Self = 1 };
+
+namespace detail {
+inline platform::Transform* TransformOf(platform::Transform* t) { return t; }
+inline platform::Transform* TransformOf(platform::RectTransform* r) {
+  return r ? &r->GetTransform() : nullptr;
+}
+}  // namespace detail
+
+template <class TargetT>
+class MTweenPositionOf : public MTween {
  public:
   Space space = Space::Self;
-  platform::Handle<platform::Transform> target;
+  platform::Handle<TargetT> target;
   platform::Vector3 startPosition;
   platform::Vector3 endPosition;
 
-  platform::Transform* Target() const { return target.Get(); }
+  TargetT* Target() const { return target.Get(); }
   const platform::Vector3& StartPosition() const { return startPosition; }
   void SetStartPosition(const platform::Vector3& p) { startPosition = p; }
   const platform::Vector3& EndPosition() const { return endPosition; }
@@ -33,27 +44,34 @@ class MTweenPositionBase : public MTween {
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
 
  protected:
-  MTweenPositionBase() = default;
-  MTweenPositionBase(const MTweenPositionBase&) = default;
-  void UpdateInternal(float t) override;
+  void UpdateInternal(float t) override {
+    platform::Transform* transform = detail::TransformOf(target.Get());
+    if (transform == nullptr) return;
+    const platform::Vector3 p = platform::Vector3::LerpUnclamped(startPosition, endPosition, t);
+    if (space == Space::Self) {
+      transform->SetLocalPosition(p);
+    } else if (space == Space::World) {
+      transform->SetPosition(p);
+    }
+  }
 };
 
-class MTweenPosition : public MTweenPositionBase {
+class MTweenPosition : public MTweenPositionOf<platform::Transform> {
   PLATFORM_COMPONENT(MTweenPosition)
 };
 
-// Drives the transform of a UI rectangle.
-class MTweenUIPosition : public MTweenPositionBase {
+class MTweenUIPosition : public MTweenPositionOf<platform::RectTransform> {
   PLATFORM_COMPONENT(MTweenUIPosition)
 };
 
-class MTweenScaleBase : public MTween {
+template <class TargetT>
+class MTweenScaleOf : public MTween {
  public:
-  platform::Handle<platform::Transform> target;
+  platform::Handle<TargetT> target;
   platform::Vector3 startScale;
   platform::Vector3 endScale{1.0f, 1.0f, 1.0f};
 
-  platform::Transform* Target() const { return target.Get(); }
+  TargetT* Target() const { return target.Get(); }
   const platform::Vector3& StartScale() const { return startScale; }
   void SetStartScale(const platform::Vector3& s) { startScale = s; }
   const platform::Vector3& EndScale() const { return endScale; }
@@ -61,30 +79,39 @@ class MTweenScaleBase : public MTween {
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
 
  protected:
-  MTweenScaleBase() = default;
-  MTweenScaleBase(const MTweenScaleBase&) = default;
-  void UpdateInternal(float t) override;
+  void UpdateInternal(float t) override {
+    if (platform::Transform* transform = detail::TransformOf(target.Get())) {
+      transform->SetLocalScale(platform::Vector3::LerpUnclamped(startScale, endScale, t));
+    }
+  }
 };
 
-class MTweenScale : public MTweenScaleBase {
+class MTweenScale : public MTweenScaleOf<platform::Transform> {
   PLATFORM_COMPONENT(MTweenScale)
 };
 
-class MTweenUIScale : public MTweenScaleBase {
+class MTweenUIScale : public MTweenScaleOf<platform::RectTransform> {
   PLATFORM_COMPONENT(MTweenUIScale)
 };
 
-class MTweenRotationBase : public MTween {
+enum class RotationType { Euler = 0, Default = 1 };
+
+// Rotation(type, a, b, t) of the rotation tweens (a and b are Euler angles in degrees).
+platform::Quaternion TweenRotation(RotationType type, const platform::Vector3& a,
+                                   const platform::Vector3& b, float t);
+
+template <class TargetT>
+class MTweenRotationOf : public MTween {
  public:
-  enum class RotationType { Euler = 0, Default = 1 };
+  using RotationType = MTweens::RotationType;
 
   Space space = Space::Self;
   RotationType rotationType = RotationType::Euler;
-  platform::Handle<platform::Transform> target;
+  platform::Handle<TargetT> target;
   platform::Vector3 startRotation;  // Euler angles, degrees
   platform::Vector3 endRotation;
 
-  platform::Transform* Target() const { return target.Get(); }
+  TargetT* Target() const { return target.Get(); }
   const platform::Vector3& StartRotation() const { return startRotation; }
   void SetStartRotation(const platform::Vector3& r) { startRotation = r; }
   const platform::Vector3& EndRotation() const { return endRotation; }
@@ -95,20 +122,24 @@ class MTweenRotationBase : public MTween {
   void SetRotationType(RotationType type) { rotationType = type; }
   void RemapReferences(const platform::CloneMap& map) override { map.RemapInPlace(target); }
 
-  static platform::Quaternion Rotation(RotationType type, const platform::Vector3& a,
-                                       const platform::Vector3& b, float t);
-
  protected:
-  MTweenRotationBase() = default;
-  MTweenRotationBase(const MTweenRotationBase&) = default;
-  void UpdateInternal(float t) override;
+  void UpdateInternal(float t) override {
+    platform::Transform* transform = detail::TransformOf(target.Get());
+    if (transform == nullptr) return;
+    const platform::Quaternion q = TweenRotation(rotationType, startRotation, endRotation, t);
+    if (space == Space::Self) {
+      transform->SetLocalRotation(q);
+    } else if (space == Space::World) {
+      transform->SetRotation(q);
+    }
+  }
 };
 
-class MTweenRotation : public MTweenRotationBase {
+class MTweenRotation : public MTweenRotationOf<platform::Transform> {
   PLATFORM_COMPONENT(MTweenRotation)
 };
 
-class MTweenUIRotation : public MTweenRotationBase {
+class MTweenUIRotation : public MTweenRotationOf<platform::RectTransform> {
   PLATFORM_COMPONENT(MTweenUIRotation)
 };
 

@@ -20,7 +20,8 @@ TEST(ArrayExtentionTest, LookUpsOnEmptyListsGiveNone) {
   EXPECT_EQ(ArrayExtention::LastObject(empty), nullptr);
   EXPECT_EQ(ArrayExtention::RandomObject(empty), nullptr);
   int only = 3;
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(ArrayExtention::RandomObject(std::vector<int*>{&only}), &only);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(ArrayExtention::RandomObject(std::vector<int*>{&only}), &only);
   EXPECT_TRUE(ArrayExtention::IndexExist(std::vector<int>{1, 2}, 1));
   EXPECT_FALSE(ArrayExtention::IndexExist(std::vector<int>{1, 2}, 2));
   EXPECT_FALSE(ArrayExtention::IndexExist(std::vector<int>{1, 2}, -1));

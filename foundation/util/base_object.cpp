@@ -10,3 +10,13 @@ platform::Rigidbody* ExtendedComponent::CachedRigidbody() {
   _cachedRigidbody = body;
   return body;
 }
+
+platform::RectTransform* ExtendedComponent::RectTransform() {
+  if (!_rectTransform) _rectTransform = GetComponent<platform::RectTransform>();
+  return _rectTransform.Get();
+}
+
+platform::RectTransform* BaseUIObject::CachedRectTransform() {
+  if (!_cachedRectTransform) _cachedRectTransform = GetComponent<platform::RectTransform>();
+  return _cachedRectTransform.Get();
+}

@@ -166,9 +166,8 @@ class CommonUtility {
   static void RotatePDControllerBody(platform::Quaternion desiredRotation, FreqDamp roll,
                                      FreqDamp yaw, FreqDamp pitch, platform::Rigidbody* body);
   // Reads the body's rotation again for the inertia frame.
-  static void RotatePDControllerBodyRefreshed(platform::Quaternion desiredRotation,
-                                              float frequency, float damping,
-                                              platform::Rigidbody* body);
+  static void RotatePDControllerBodyRefreshed(platform::Quaternion desiredRotation, float frequency,
+                                              float damping, platform::Rigidbody* body);
   // Applies the torque as a force couple at position.
   static void RotatePDControllerBody(platform::Quaternion desiredRotation, float frequency,
                                      float damping, platform::Rigidbody* body, Vector3 position);

@@ -46,9 +46,9 @@ void CommonUtility::MovePDControllerBody(Vector3 desiredPosition, Vector3 desire
   const float g = 1.0f / (1.0f + gains.kd * dt + gains.kp * dt * dt);
   const float ksg = gains.kp * g;
   const float kdg = (gains.kd + gains.kp * dt) * g;
-  const Vector3 force = ((desiredPosition - body->Position()) * ksg +
-                         (desiredVelocity - body->Velocity()) * kdg) *
-                        body->Mass();
+  const Vector3 force =
+      ((desiredPosition - body->Position()) * ksg + (desiredVelocity - body->Velocity()) * kdg) *
+      body->Mass();
   body->AddForce(force);
 }
 
@@ -58,8 +58,8 @@ void CommonUtility::RotatePDControllerBody(Quaternion desiredRotation, float fre
   body->AddTorque(PdTorque(desiredRotation, body->Rotation(), frequency, damping, *body));
 }
 
-void CommonUtility::RotatePDControllerBody(Quaternion desiredRotation, FreqDamp roll,
-                                           FreqDamp yaw, FreqDamp pitch, Rigidbody* body) {
+void CommonUtility::RotatePDControllerBody(Quaternion desiredRotation, FreqDamp roll, FreqDamp yaw,
+                                           FreqDamp pitch, Rigidbody* body) {
   if (!body) return;
   const Quaternion current = body->Rotation();
   const Vector3 r = PdTorque(desiredRotation, current, roll.frequency, roll.damping, *body);

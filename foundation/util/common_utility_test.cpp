@@ -15,7 +15,8 @@ TEST(CommonUtilityTest, RoundingTable) {
   struct Case {
     int value, coeff, down, up;
   };
-  const Case cases[] = {{7, 5, 5, 10}, {-7, 5, -5, 0}, {10, 5, 10, 15}, {7, 0, 7, 7}, {7, -1, 7, 7}};
+  const Case cases[] = {
+      {7, 5, 5, 10}, {-7, 5, -5, 0}, {10, 5, 10, 15}, {7, 0, 7, 7}, {7, -1, 7, 7}};
   for (const Case& c : cases) {
     EXPECT_EQ(CommonUtility::RoundDown(c.value, c.coeff), c.down) << c.value << "," << c.coeff;
     EXPECT_EQ(CommonUtility::RoundUp(c.value, c.coeff), c.up) << c.value << "," << c.coeff;
@@ -58,11 +59,11 @@ TEST(CommonUtilityTest, TrianglesSegmentsAndAreas) {
   EXPECT_FLOAT_EQ(CommonUtility::PolyArea({a, b, c}), 2.0f);
 
   Vector2 hit;
-  EXPECT_TRUE(CommonUtility::IntersectionLineSegmentAndLineSegment({0, 0}, {2, 2}, {0, 2}, {2, 0},
-                                                                   hit));
+  EXPECT_TRUE(
+      CommonUtility::IntersectionLineSegmentAndLineSegment({0, 0}, {2, 2}, {0, 2}, {2, 0}, hit));
   EXPECT_TRUE(Vector2::ApproxEqual(hit, {1, 1}));
-  EXPECT_FALSE(CommonUtility::IntersectionLineSegmentAndLineSegment({0, 0}, {1, 0}, {0, 1}, {1, 1},
-                                                                    hit));
+  EXPECT_FALSE(
+      CommonUtility::IntersectionLineSegmentAndLineSegment({0, 0}, {1, 0}, {0, 1}, {1, 1}, hit));
   EXPECT_EQ(CommonUtility::GetSideOfLine({{0, 0}, {1, 0}}, {0.5f, -1}), 2);
   EXPECT_EQ(CommonUtility::GetSideOfLine({{0, 0}, {1, 0}}, {0.5f, 1}), 1);
 
@@ -82,8 +83,8 @@ TEST(CommonUtilityTest, BallisticsHitTheTarget) {
   EXPECT_NEAR(velocity.SqrMagnitude() / 9.81f, 10.0f, 1e-3f);
   EXPECT_FALSE(CommonUtility::TryCalculateParabolaFromAngle(from, from, 45, 9.81f, velocity));
   EXPECT_EQ(velocity, Vector3());
-  const float time = CommonUtility::CalculateParabolaFlightTime(from, to, velocity.Magnitude(), 45,
-                                                                9.81f);
+  const float time =
+      CommonUtility::CalculateParabolaFlightTime(from, to, velocity.Magnitude(), 45, 9.81f);
   EXPECT_NEAR(time, 2.0f * velocity.y / 9.81f, 1e-3f);
   EXPECT_FALSE(CommonUtility::GetSolutions(1, 0, 1).has_value());
   const auto roots = CommonUtility::GetSolutions(1, -3, 2);

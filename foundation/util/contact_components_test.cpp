@@ -6,6 +6,7 @@
 #include "foundation/util/force_area.h"
 #include "foundation/util/grid_group.h"
 #include "foundation/util/object_scaler.h"
+#include "platform/log/log.h"
 #include "platform/math/random.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -62,9 +63,8 @@ TEST_F(SceneComponentsTest, CollisionRelayRaisesEnter) {
   ground->AddComponent<BoxCollider>()->SetSize({4, 0.1f, 4});
   auto* handler = ground->AddComponent<CollisionHandler>();
   int enters = 0;
-  handler->OnCollideEnterEvent().Add([&](CollisionHandler*, const platform::Collision&) {
-    ++enters;
-  });
+  handler->OnCollideEnterEvent().Add(
+      [&](CollisionHandler*, const platform::Collision&) { ++enters; });
   MakeBox("box", {0, 0.3f, 0});
   Steps(60);
   EXPECT_EQ(enters, 1);
@@ -90,7 +90,8 @@ TEST_F(SceneComponentsTest, ForceAreaPullsADynamicBoxOntoItsPlaneAndLeavesKinema
 }
 
 TEST_F(SceneComponentsTest, ObjectScalerShrinksThenDestroys) {
-  GameObject* object = GameObject::Create("piece");
+  GameObject* object = GameObject::Create("crumb");
+  platform::Handle<GameObject> handle(object);
   auto* scaler = object->AddComponent<ObjectScaler>();
   scaler->ScaleAndDestroy(&object->GetTransform(), 0.0f, 0.5f);
   RunFrames(15);
@@ -98,7 +99,7 @@ TEST_F(SceneComponentsTest, ObjectScalerShrinksThenDestroys) {
   EXPECT_LT(object->GetTransform().LocalScale().x, 1.0f);
   EXPECT_GT(object->GetTransform().LocalScale().x, 0.0f);
   RunFrames(20);
-  EXPECT_TRUE(object->IsDestroyed() || !platform::Handle<GameObject>(object));
+  EXPECT_FALSE(handle.IsAlive());
 
   GameObject* quick = GameObject::Create("quick");
   platform::Handle<GameObject> quickHandle(quick);
@@ -128,6 +129,55 @@ TEST_F(SceneComponentsTest, GridGroupPlacesEveryChildInACell) {
   EXPECT_EQ(corners[0][0] + corners[0][1] + corners[1][0] + corners[1][1], 4);
   EXPECT_EQ(corners[0][0], 1);
   EXPECT_EQ(corners[1][1], 1);
+}
+
+}  // namespace
+
+#include "foundation/util/base_object.h"
+
+namespace {
+
+struct Probe : ExtendedComponent {
+  PLATFORM_COMPONENT(Probe)
+};
+
+TEST_F(SceneComponentsTest, ExtendedComponentFindsTheBodyOnItselfThenChildrenThenParents) {
+  GameObject* parent = GameObject::Create("parent");
+  Rigidbody* parentBody = parent->AddComponent<Rigidbody>();
+  GameObject* middle = GameObject::Create("middle", &parent->GetTransform());
+  auto* probe = middle->AddComponent<Probe>();
+  EXPECT_EQ(probe->CachedRigidbody(), parentBody);
+
+  GameObject* other = GameObject::Create("other", &parent->GetTransform());
+  auto* childProbe = other->AddComponent<Probe>();
+  GameObject* child = GameObject::Create("child", &other->GetTransform());
+  Rigidbody* childBody = child->AddComponent<Rigidbody>();
+  EXPECT_EQ(childProbe->CachedRigidbody(), childBody);
+  EXPECT_EQ(childProbe->RectTransform(), nullptr);
+}
+
+}  // namespace
+
+#include "foundation/util/design_helpers.h"
+
+namespace {
+
+TEST_F(SceneComponentsTest, ScriptFinderCollectsObjectsByComponentTypeName) {
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<Rigidbody>();
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<Rigidbody>();
+  auto* finder = GameObject::Create("finder")->AddComponent<ScriptFinder>();
+  finder->scriptName = "Rigidbody";
+  finder->FindScrips();
+  ASSERT_EQ(finder->ObjectsDict().count("Rigidbody"), 1u);
+  EXPECT_EQ(finder->ObjectsDict().at("Rigidbody").size(), 2u);
+  platform::LogCapture capture;
+  finder->scriptName = "NoSuchScript";
+  finder->FindScrips();
+  EXPECT_TRUE(capture.Contains("Error type name"));
+  finder->Clear();
+  EXPECT_TRUE(finder->ObjectsDict().empty());
 }
 
 }  // namespace

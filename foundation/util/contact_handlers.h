@@ -24,7 +24,9 @@ class TriggerHandler : public platform::Component {
   TriggerHandlerEvent& OnContactStayEvent() { return _onContactStayEvent; }
   TriggerHandlerEvent& OnContactExitEvent() { return _onContactExitEvent; }
 
-  void OnContactEnter(platform::Collider* other) override { _onContactEnterEvent.Raise(this, other); }
+  void OnContactEnter(platform::Collider* other) override {
+    _onContactEnterEvent.Raise(this, other);
+  }
   void OnContactExit(platform::Collider* other) override { _onContactExitEvent.Raise(this, other); }
 
  private:

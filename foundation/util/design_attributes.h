@@ -27,19 +27,32 @@ struct MTweenProgressBarAttribute {
 
   MTweenProgressBarAttribute(double min, std::string maxMember, double delay,
                              std::string tweenMember, float r, float g, float b)
-      : Min(min), Delay(delay), MaxMember(std::move(maxMember)),
-        TweenMember(std::move(tweenMember)), R(r), G(g), B(b) {}
-  MTweenProgressBarAttribute(std::string minMember, std::string maxMember,
-                             std::string delayMember, std::string tweenMember,
-                             std::string tweenEventsMember, float r, float g, float b)
-      : MinMember(std::move(minMember)), MaxMember(std::move(maxMember)),
-        DelayMember(std::move(delayMember)), TweenMember(std::move(tweenMember)),
-        TweenEventsMember(std::move(tweenEventsMember)), R(r), G(g), B(b) {}
-  MTweenProgressBarAttribute(std::string minMember, std::string maxMember,
-                             std::string delayMember, std::string tweenMember, float r, float g,
-                             float b)
-      : MinMember(std::move(minMember)), MaxMember(std::move(maxMember)),
-        DelayMember(std::move(delayMember)), TweenMember(std::move(tweenMember)), R(r), G(g),
+      : Min(min),
+        Delay(delay),
+        MaxMember(std::move(maxMember)),
+        TweenMember(std::move(tweenMember)),
+        R(r),
+        G(g),
+        B(b) {}
+  MTweenProgressBarAttribute(std::string minMember, std::string maxMember, std::string delayMember,
+                             std::string tweenMember, std::string tweenEventsMember, float r,
+                             float g, float b)
+      : MinMember(std::move(minMember)),
+        MaxMember(std::move(maxMember)),
+        DelayMember(std::move(delayMember)),
+        TweenMember(std::move(tweenMember)),
+        TweenEventsMember(std::move(tweenEventsMember)),
+        R(r),
+        G(g),
+        B(b) {}
+  MTweenProgressBarAttribute(std::string minMember, std::string maxMember, std::string delayMember,
+                             std::string tweenMember, float r, float g, float b)
+      : MinMember(std::move(minMember)),
+        MaxMember(std::move(maxMember)),
+        DelayMember(std::move(delayMember)),
+        TweenMember(std::move(tweenMember)),
+        R(r),
+        G(g),
         B(b) {}
 
   void SetDrawValueLabel(bool value) {

@@ -9,9 +9,7 @@
 
 void ForceArea::OnCreate() { _cachedBoxCollider = GetComponent<platform::BoxCollider>(); }
 
-void ForceArea::RemapReferences(const platform::CloneMap& map) {
-  map.RemapInPlace(toTransform);
-}
+void ForceArea::RemapReferences(const platform::CloneMap& map) { map.RemapInPlace(toTransform); }
 
 void ForceArea::OnContactStay(platform::Collider* other) {
   if (!other) return;

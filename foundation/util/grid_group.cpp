@@ -16,8 +16,8 @@ void GridGroup::CalculateGrid() {
 
   std::size_t next = 0;
   for (int row = 0; row < heightCellsCount && next < own.ChildCount(); ++row) {
-    const float z = half.y - spacing.y - cellSize.y / 2.0f -
-                    static_cast<float>(row) * (spacing.y + cellSize.y);
+    const float z =
+        half.y - spacing.y - cellSize.y / 2.0f - static_cast<float>(row) * (spacing.y + cellSize.y);
     float x = spacing.x + cellSize.x / 2.0f - half.x;
     for (int column = 0; column < widthCellsCount && next < own.ChildCount(); ++column) {
       own.GetChild(next++)->SetLocalPosition({x, 0.0f, z});

@@ -52,7 +52,8 @@ void MaterialsManager::Optimize(platform::Renderer* renderer) {
 void MaterialsOptimizer::OnFirstFrame() {
   MaterialsManager* manager = MaterialsManager::Instance();
   if (!manager) return;
-  for (platform::Renderer* renderer : GetGameObject().GetComponentsInChildren<platform::Renderer>(true)) {
+  for (platform::Renderer* renderer :
+       GetGameObject().GetComponentsInChildren<platform::Renderer>(true)) {
     manager->Optimize(renderer);
   }
 }

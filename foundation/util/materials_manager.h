@@ -25,7 +25,8 @@ class MaterialsManager : public SingletonComponent<MaterialsManager> {
 
   void Optimize(platform::Renderer* renderer);
   // The first listed material with this shader, or none.
-  std::shared_ptr<platform::Material> FindMaterial(const std::shared_ptr<platform::Shader>& shader) const;
+  std::shared_ptr<platform::Material> FindMaterial(
+      const std::shared_ptr<platform::Shader>& shader) const;
 
   MaterialsManager() = default;
   MaterialsManager(const MaterialsManager& other)

@@ -21,7 +21,8 @@ class MutableEnum {
 // Marks a field whose allowed values come from the MutableEnum asset resourceName.
 class MutableEnumAttribute {
  public:
-  explicit MutableEnumAttribute(std::string resourceName) : _resourceName(std::move(resourceName)) {}
+  explicit MutableEnumAttribute(std::string resourceName)
+      : _resourceName(std::move(resourceName)) {}
   // Fetches the asset once.
   const std::shared_ptr<MutableEnum>& Load();
   const std::string& ResourceName() const { return _resourceName; }

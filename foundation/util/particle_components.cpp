@@ -21,7 +21,8 @@ void CustomParticleSystemGravity::CustomUpdate(float dt) {
   if (!system) return;
   _numParticlesAlive = system->GetParticles(_particles);
   const platform::Vector3 step = platform::Vector3(gravity.x, gravity.z, gravity.y) * dt;
-  for (int i = 0; i < _numParticlesAlive; ++i) _particles[static_cast<std::size_t>(i)].velocity += step;
+  for (int i = 0; i < _numParticlesAlive; ++i)
+    _particles[static_cast<std::size_t>(i)].velocity += step;
   system->SetParticles(_particles, _numParticlesAlive);
 }
 

@@ -41,7 +41,7 @@ TEST_F(RenderComponentsTest, OptimizerSharesTheMaterialAndKeepsItsTint) {
   EXPECT_EQ(block.GetColor("_TintColor"), platform::Color::Red);
   EXPECT_FLOAT_EQ(block.GetFloat("_Shininess"), 0.25f);
   EXPECT_EQ(unlitRenderer->SharedMaterial(), other);  // no material with its shader
-  MaterialsManager::Instance()->Optimize(nullptr);     // ignored
+  MaterialsManager::Instance()->Optimize(nullptr);    // ignored
 }
 
 TEST_F(RenderComponentsTest, ParticleGravitySwapsTheStoredYAndZ) {

@@ -9,14 +9,12 @@ using platform::Random;
 using platform::Vector3;
 
 bool Sector::IsPointInside3D(Vector3 point, Vector3 position, Vector3 direction) const {
-  return CommonUtility::IsPointInsideSector3D(point, position, direction, angle, radius,
-                                              minRadius);
+  return CommonUtility::IsPointInsideSector3D(point, position, direction, angle, radius, minRadius);
 }
 
 bool Sector::IsPointInside2D(platform::Vector2 point, platform::Vector2 position,
                              platform::Vector2 direction) const {
-  return CommonUtility::IsPointInsideSector2D(point, position, direction, angle, radius,
-                                              minRadius);
+  return CommonUtility::IsPointInsideSector2D(point, position, direction, angle, radius, minRadius);
 }
 
 Vector3 Sector::GetRandomPoint3D(Vector3 position, Vector3 direction) const {

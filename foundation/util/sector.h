@@ -15,8 +15,7 @@ struct Sector {
   bool IsPointInside2D(platform::Vector2 point, platform::Vector2 position,
                        platform::Vector2 direction) const;
   // A uniform distance in [minRadius, radius] along GetRandomDirection3D.
-  platform::Vector3 GetRandomPoint3D(platform::Vector3 position,
-                                     platform::Vector3 direction) const;
+  platform::Vector3 GetRandomPoint3D(platform::Vector3 position, platform::Vector3 direction) const;
   platform::Vector3 GetRandomDirection3D(platform::Vector3 position,
                                          platform::Vector3 direction) const;
   // The 2D forms work in the plane whose normal is up.

@@ -10,6 +10,5 @@ struct TransformData {
   platform::Vector3 scale{1.0f, 1.0f, 1.0f};
 
   // Positions and scales linearly, rotation by normalised interpolation; factor clamped.
-  static TransformData Lerp(const TransformData& first, const TransformData& second,
-                            float factor);
+  static TransformData Lerp(const TransformData& first, const TransformData& second, float factor);
 };

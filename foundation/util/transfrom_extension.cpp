@@ -30,9 +30,15 @@ void TransfromExtension::SetGlobalZ(Transform* t, float v) { SetAxis(t, 2, v, Wo
 void TransfromExtension::SetLocalX(Transform* t, float v) { SetAxis(t, 0, v, Local, SetLocal); }
 void TransfromExtension::SetLocalY(Transform* t, float v) { SetAxis(t, 1, v, Local, SetLocal); }
 void TransfromExtension::SetLocalZ(Transform* t, float v) { SetAxis(t, 2, v, Local, SetLocal); }
-void TransfromExtension::SetLocalScaleX(Transform* t, float v) { SetAxis(t, 0, v, Scale, SetScale); }
-void TransfromExtension::SetLocalScaleY(Transform* t, float v) { SetAxis(t, 1, v, Scale, SetScale); }
-void TransfromExtension::SetLocalScaleZ(Transform* t, float v) { SetAxis(t, 2, v, Scale, SetScale); }
+void TransfromExtension::SetLocalScaleX(Transform* t, float v) {
+  SetAxis(t, 0, v, Scale, SetScale);
+}
+void TransfromExtension::SetLocalScaleY(Transform* t, float v) {
+  SetAxis(t, 1, v, Scale, SetScale);
+}
+void TransfromExtension::SetLocalScaleZ(Transform* t, float v) {
+  SetAxis(t, 2, v, Scale, SetScale);
+}
 void TransfromExtension::SetLocalRotationX(Transform* t, float v) {
   SetAxis(t, 0, v, Euler, SetEuler);
 }

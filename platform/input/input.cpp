@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events/test_reset.h"
 #include "platform/log/log.h"
 #include "platform/time/time.h"
 
@@ -26,7 +27,10 @@ struct InputState {
 };
 
 InputState& State() {
-  static InputState state;
+  static InputState state = [] {
+    RegisterTestReset([] { Input::Reset(); });
+    return InputState();
+  }();
   return state;
 }
 

@@ -64,6 +64,8 @@ struct BodyState {
   std::unique_ptr<btRigidBody> body;
   ObjectRef ref;
   std::vector<Collider*> children;  // compound child i is children[i]
+  // The only collider, when its shape serves as the body's shape without a compound.
+  Collider* direct = nullptr;
   bool inWorld = false;
   bool compoundDirty = true;
   Vector3 com;  // centre of mass in object axes, relative to the object position

@@ -277,8 +277,10 @@ bool MeshCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) con
   out.rotation = Quaternion::Identity;
 
   if (_convex) {
+    // Centred on its centre of mass, so a body can use it without a compound.
+    out.offset = out.centroid;
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vector3& p : points) hull->addPoint(detail::ToBt(p), false);
+    for (const Vector3& p : points) hull->addPoint(detail::ToBt(p - out.centroid), false);
     hull->recalcLocalAabb();
     if (points.size() > 8) hull->optimizeConvexHull();
     hull->setMargin(MARGIN);

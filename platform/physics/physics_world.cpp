@@ -30,6 +30,7 @@ namespace {
 // Points closer than this count as touching.
 constexpr float CONTACT_DISTANCE = 0.0005f;
 constexpr float POSE_EPSILON = 1e-5f;
+constexpr float CONTACT_BREAKING_THRESHOLD = 0.004f;
 
 struct PairKey {
   const Collider* a;
@@ -134,6 +135,7 @@ struct WorldImpl {
     } else if (ref->body) {
       s.body = ref->body;
       s.dynamic = !ref->body->IsKinematic();
+      s.single = ref->body->_state->direct;
     }
     return s;
   }
@@ -179,8 +181,13 @@ struct WorldImpl {
     }
     if (s.body) {
       BodyState& b = *s.body->_state;
-      std::erase(b.children, c);
-      b.compoundDirty = true;
+      if (std::find(b.children.begin(), b.children.end(), c) != b.children.end()) {
+        std::erase(b.children, c);
+        // The body must not touch this collider's shape until it is rebuilt.
+        b.body->setCollisionShape(b.empty.get());
+        b.direct = nullptr;
+        b.compoundDirty = true;
+      }
       s.body = nullptr;
     }
     s.childIndex = -1;
@@ -283,6 +290,12 @@ struct WorldImpl {
     }
     b.com = volume > 0.0f ? weighted / volume : Vector3::Zero;
 
+    // One collider centred on the centre of mass: its shape is the body's shape.
+    b.direct = nullptr;
+    if (kids.size() == 1 && Vector3::SqrDistance(kids[0].pos, b.com) < 1e-12f &&
+        std::fabs(kids[0].rot.w) > 1.0f - 1e-6f) {
+      b.direct = kids[0].c;
+    }
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(kids.size()));
     std::vector<Collider*> order;
     for (const Child& k : kids) {
@@ -302,6 +315,8 @@ struct WorldImpl {
     compound->setMargin(Collider::MARGIN);
     if (kids.empty()) {
       b.body->setCollisionShape(b.empty.get());
+    } else if (b.direct) {
+      b.body->setCollisionShape(b.direct->_state->build.shape.get());
     } else {
       b.body->setCollisionShape(compound.get());
     }
@@ -316,7 +331,7 @@ struct WorldImpl {
     b.lastRotation = rot;
     if (rb->GetCollisionDetectionMode() == CollisionDetectionMode::kContinuous) {
       btVector3 lo, hi;
-      b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      b.body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
       const float size = (hi - lo).length();
       const float radius = kids.empty() ? 0.01f : std::max(size * 0.25f, 0.001f);
       b.body->setCcdMotionThreshold(radius * 0.5f);
@@ -339,8 +354,8 @@ struct WorldImpl {
       body.setActivationState(DISABLE_DEACTIVATION);
     } else {
       btVector3 inertia(0, 0, 0);
-      if (b.compound && b.compound->getNumChildShapes() > 0) {
-        b.compound->calculateLocalInertia(rb->Mass(), inertia);
+      if (b.body->getCollisionShape() && b.body->getCollisionShape() != b.empty.get()) {
+        b.body->getCollisionShape()->calculateLocalInertia(rb->Mass(), inertia);
       } else {
         const float r = 0.05f;
         inertia.setValue(0.4f * rb->Mass() * r * r, 0.4f * rb->Mass() * r * r,
@@ -427,9 +442,7 @@ struct WorldImpl {
             b.compoundDirty = true;
           }
         }
-        if (layerChanged && b.inWorld) {
-          world.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
-        }
+        if (layerChanged && b.inWorld) world.refreshBroadphaseProxy(b.body.get());
       }
     }
 
@@ -639,6 +652,9 @@ void DropWorld() {
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<detail::WorldImpl>()) {
   _impl->owner = this;
+  // Bullet's default 2 cm suits metre-sized bodies; pieces here are a few centimetres, and the
+  // threshold also pads every bounding box (more pairs to test).
+  gContactBreakingThreshold = CONTACT_BREAKING_THRESHOLD;
   gCompoundChildShapePairCallback = &detail::ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &detail::ChildPairAllowed;
 }

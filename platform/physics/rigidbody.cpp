@@ -41,7 +41,7 @@ detail::BodyState* Rigidbody::State() const {
     s->ref.body = const_cast<Rigidbody*>(this);
     s->body->setUserPointer(&s->ref);
     s->body->setDamping(ToDamping(_drag), ToDamping(_angularDrag));
-    s->body->setSleepingThresholds(0.02f, 0.05f);
+    s->body->setSleepingThresholds(0.05f, 0.2f);
     s->body->setFriction(0.6f);
     s->body->setRollingFriction(0.0f);
     s->body->setRestitution(0.0f);

@@ -9,11 +9,10 @@
 
 #include "platform/math/ray.h"
 #include "platform/math/vector2.h"
+#include "platform/render/camera.h"
 #include "platform/scene/component.h"
 
 namespace platform {
-
-class Camera;
 
 enum class RenderMode { kScreenSpaceOverlay, kScreenSpaceCamera, kWorldSpace };
 

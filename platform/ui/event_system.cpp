@@ -34,11 +34,18 @@ GameObject* FindHandler(GameObject* from, H*& out) {
   return nullptr;
 }
 
-template <class H>
-H* HandlerOn(GameObject* object) {
-  H* h = nullptr;
-  FindHandler<H>(object, h);
-  return h;
+// Calls every active, enabled H on the nearest object from `from` up that has one.
+template <class H, class F>
+void Execute(GameObject* from, F&& call) {
+  H* first = nullptr;
+  GameObject* target = FindHandler<H>(from, first);
+  if (!target) return;
+  const Handle<GameObject> alive(target);
+  for (H* h : target->GetComponents<H>()) {
+    auto* c = dynamic_cast<Component*>(h);
+    if (!alive.Get()) return;
+    if (c && !c->IsDestroyed() && c->IsActiveAndEnabled()) call(*h);
+  }
 }
 
 // Graphics of a canvas tree in drawing order (later ones on top).
@@ -128,7 +135,7 @@ void EventSystem::Press(int pointerId) {
   p->click = clickObject;
   p->drag = d.pointerDrag;
   PointerEventData copy = d;
-  if (down) down->OnPointerDown(copy);
+  if (down) Execute<IPointerDownHandler>(downObject, [&](IPointerDownHandler& h) { h.OnPointerDown(copy); });
 }
 
 void EventSystem::Move(int pointerId, Vector2 position) {
@@ -145,15 +152,15 @@ void EventSystem::Move(int pointerId, Vector2 position) {
     d.dragging = true;
     d.eligibleForClick = false;
     PointerEventData copy = d;
-    if (auto* begin = HandlerOn<IBeginDragHandler>(drag.Get())) begin->OnBeginDrag(copy);
+    Execute<IBeginDragHandler>(drag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(copy); });
     if (!IsActiveAndEnabled() || !FindPointer(pointerId) || !drag.Get()) return;
     copy = FindPointer(pointerId)->data;
-    if (auto* h = HandlerOn<IDragHandler>(drag.Get())) h->OnDrag(copy);
+    Execute<IDragHandler>(drag.Get(), [&](IDragHandler& h) { h.OnDrag(copy); });
     return;
   }
   if (d.delta.SqrMagnitude() > 0.0f) {
     PointerEventData copy = d;
-    if (auto* h = HandlerOn<IDragHandler>(drag.Get())) h->OnDrag(copy);
+    Execute<IDragHandler>(drag.Get(), [&](IDragHandler& h) { h.OnDrag(copy); });
   }
 }
 
@@ -168,16 +175,19 @@ void EventSystem::Release(Pointer p, bool cancelled) {
   d.pointerPress = p.press.Get();
   d.pointerDrag = p.drag.Get();
   if (GameObject* press = p.press.Get()) {
-    if (auto* up = HandlerOn<IPointerUpHandler>(press)) up->OnPointerUp(d);
+    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
   }
   if (!cancelled && d.eligibleForClick && p.click.Get()) {
     IPointerClickHandler* click = nullptr;
     GameObject* clickObject = FindHandler(hit, click);
-    if (click && clickObject == p.click.Get()) click->OnPointerClick(d);
+    if (click && clickObject == p.click.Get()) {
+      Execute<IPointerClickHandler>(clickObject,
+                                    [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    }
   }
   if (d.dragging) {
     if (GameObject* dragObject = p.drag.Get()) {
-      if (auto* end = HandlerOn<IEndDragHandler>(dragObject)) end->OnEndDrag(d);
+      Execute<IEndDragHandler>(dragObject, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     }
   }
 }
