@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -57,20 +56,6 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     PhysicsWorld* world = PhysicsWorld::Get();
     for (int i = 0; i < 50; ++i) world->Step(0.02f);  // let them land
-    {
-      auto& dw = world->Impl();
-      (void)dw;
-      int sleeping = 0;
-      for (int i = 0; i < 300; ++i) world->Step(0.02f);
-      for (const auto& o : GameObject::FindObjectsOfType<Rigidbody>()) sleeping += o->IsSleeping();
-      fprintf(stderr, "count %d sleeping %d\n", count, sleeping);
-      auto* b0 = GameObject::FindObjectsOfType<Rigidbody>()[0];
-      for (int i = 0; i < 3; ++i) {
-        world->Step(0.02f);
-        auto v = b0->Velocity(); auto w = b0->AngularVelocity(); auto p = b0->GetTransform().Position();
-        fprintf(stderr, "v %g %g %g w %g %g %g p %g %g %g act %d\n", v.x, v.y, v.z, w.x, w.y, w.z, p.x, p.y, p.z, (int)b0->IsSleeping());
-      }
-    }
     for (auto _ : state) world->Step(0.02f);
     state.SetItemsProcessed(state.iterations() * count);
   }

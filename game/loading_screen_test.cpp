@@ -30,6 +30,7 @@ class LoadingScreenTest : public KitEngineFixture {
 };
 
 TEST_F(LoadingScreenTest, WaitsForTheKitThenLoadsTheGameSceneInSingleMode) {
+  WriteCachedConfig(R"({"game_settings": {"rateUsPopupLevel": 8, "useShadows": 0}})");
   Novari::init(TestConfig());
   RunFrames(3);
   EXPECT_FALSE(Novari::isInitialized());
@@ -40,6 +41,8 @@ TEST_F(LoadingScreenTest, WaitsForTheKitThenLoadsTheGameSceneInSingleMode) {
   EXPECT_EQ(platform::GameObject::Find("Loading"), nullptr);
   EXPECT_NE(platform::GameObject::Find("GameRoot"), nullptr);
   EXPECT_NE(platform::GameObject::Find(Novari::OBJECT_NAME), nullptr);  // survives the load
+  EXPECT_EQ(GameSettings::Instance()->rateUsPopupLevel, 7);
+  EXPECT_EQ(platform::Device::Get().Shadows(), platform::ShadowQuality::Disable);
   EXPECT_GE(LoadingScreen::LoadProgress(), 0.9f);  // the last value seen before the scene left
   RunFor(10.0f);
   EXPECT_TRUE(Ads().IsBannerShowing());  // asked for by the loading screen, shown after 10 s
@@ -86,6 +89,8 @@ TEST_F(LoadingScreenTest, EachRemoteTextIsParsedOnItsOwn) {
 }
 
 TEST_F(LoadingScreenTest, DefaultSettingsChangeOnlyTheRateUsLevel) {
+  platform::Device::Get().SetShadows(platform::ShadowQuality::All);
+  CustomGUI::needShowDebugForced = false;
   LoadingScreen::ApplyRemote(NovariGameConfig{});
   EXPECT_EQ(GameSettings::Instance()->rateUsPopupLevel, 4);
   EXPECT_EQ(platform::Device::Get().Shadows(), platform::ShadowQuality::All);

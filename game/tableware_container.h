@@ -129,4 +129,5 @@ class TablewareContainer : public platform::Component, public ITablewareContaine
   platform::RoutineHandle _moveRoutine;
   platform::ScopedSubscription _triggerWait;
   platform::ScopedSubscription _handOverWatch;
+  unsigned _moveGeneration = 0;
 };

@@ -19,6 +19,3 @@ void NovariApp::init() {
   config.appKey = APP_KEY_ANDROID();
   Novari::init(config);
 }
-
-NovariConfig::NovariConfig()
-    : attributionApiKey(NovariRemoteSettings::Instance().attributionApiKey) {}

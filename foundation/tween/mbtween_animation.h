@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "foundation/tween/mbtween_base.h"
+#include "foundation/util/base_object.h"
 #include "platform/events/event.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 
-class MBTweenAnimationAbstract : public platform::Component {
+class MBTweenAnimationAbstract : public ExtendedComponent {
  public:
   virtual platform::Event<>& OnEndStateSetEvent() = 0;
   virtual platform::Event<>& OnBeginStateSetEvent() = 0;

@@ -10,6 +10,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/particle_collisions.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -366,6 +367,56 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicOne) {
     Steps(1);
   }
   EXPECT_GT(ball->GetTransform().Position().x, 0.1f);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsFastBodyAtThinWall) {
+  Physics::SetGravity(Vector3::Zero);
+  GameObject* wall = GameObject::Create("wall");
+  wall->GetTransform().SetPosition({1, 0, 0});
+  wall->AddComponent<BoxCollider>()->SetSize({0.01f, 1, 1});
+  struct Case {
+    CollisionDetectionMode mode;
+    bool passes;
+  };
+  for (const Case& c : {Case{CollisionDetectionMode::kDiscrete, true},
+                        Case{CollisionDetectionMode::kContinuous, false}}) {
+    GameObject* ball = GameObject::Create("ball");
+    ball->AddComponent<SphereCollider>()->SetRadius(0.01f);
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetCollisionDetectionMode(c.mode);
+    body->SetVelocity({100, 0, 0});  // 2 m a step
+    Steps(2);
+    EXPECT_EQ(ball->GetTransform().Position().x > 1.0f, c.passes);
+    Destroy(ball);
+    Steps(1);
+  }
+}
+
+TEST_F(PhysicsTest, ParticlesCollideWithColliders) {
+  GameObject* wall = GameObject::Create("wall");
+  wall->GetTransform().SetPosition({0, 0, 1});
+  wall->AddComponent<BoxCollider>()->SetSize({4, 4, 0.1f});
+  GameObject* fx = GameObject::Create("fx");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->Stop(ParticleStopBehavior::kStopEmittingAndClear);
+  ps->shapeAngle = 0.0f;
+  ps->startSpeedMin = ps->startSpeedMax = 100.0f;
+  ps->killOnCollision = true;
+  EnableParticleCollisions(*ps);
+  int hits = 0;
+  ps->OnParticleCollision.Add([&](GameObject* o, const std::vector<ParticleCollisionEvent>& e) {
+    if (o == wall && e[0].intersection.z < 1.0f) ++hits;
+  });
+  ps->Emit(3);
+  Steps(1);  // 2 m in one frame: through the wall without the query
+  EXPECT_EQ(hits, 3);
+  EXPECT_EQ(ps->ParticleCount(), 0);
 }
 
 }  // namespace
