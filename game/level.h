@@ -8,6 +8,7 @@
 // finishing. LevelResult starts at 1 and is clamped to 0..1.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/events/event.h"

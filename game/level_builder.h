@@ -3,6 +3,7 @@
 // ending at the origin, W the sum of the widths), each created at its final place.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/scene/handle.h"

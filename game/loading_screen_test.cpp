@@ -90,7 +90,7 @@ TEST_F(LoadingScreenTest, EachRemoteTextIsParsedOnItsOwn) {
 
 TEST_F(LoadingScreenTest, DefaultSettingsChangeOnlyTheRateUsLevel) {
   platform::Device::Get().SetShadows(platform::ShadowQuality::All);
-  CustomGUI::needShowDebugForced = false;
+  CustomGUI::needShowDebugForced = true;
   LoadingScreen::ApplyRemote(NovariGameConfig{});
   EXPECT_EQ(GameSettings::Instance()->rateUsPopupLevel, 4);
   EXPECT_EQ(platform::Device::Get().Shadows(), platform::ShadowQuality::All);

@@ -8,7 +8,6 @@
 
 #include "foundation/storage/stored_settings.h"
 #include "foundation/util/unique_id_creater.h"
-#include "game/loading_screen.h"
 #include "game/statistics_manager.h"
 #include "platform/log/log.h"
 
@@ -316,18 +315,7 @@ bool RecipeManager::FromJson(const nlohmann::json& json) {
   return true;
 }
 
-void RecipeManager::OnInstanceCreated() {
-  ValidateDesignData();
-  // Remote days applied by the loading screen before this table was first used.
-  if (const auto& remote = LoadingScreen::LastRemoteRecipeDays()) {
-    RecipeManagerSerializable data;
-    for (const auto& day : remote->recipeDaysSets)
-      data.recipeDaysSets.push_back({day.recipeKeys});
-    for (const auto& day : remote->cycleRecipeDaysSets)
-      data.cycleRecipeDaysSets.push_back({day.recipeKeys});
-    ApplyRemotes(&data);
-  }
-}
+void RecipeManager::OnInstanceCreated() { ValidateDesignData(); }
 
 void RecipeManager::ReadJson(const platform::Json& json) {
   recipes.clear();

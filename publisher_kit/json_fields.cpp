@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/log/log.h"
+
 namespace novari_json {
 
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
@@ -19,24 +21,27 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* key) {
   return it == object.end() ? nullptr : &*it;
 }
 
+bool WrongType(const char* key, const char* expected) {
+  platform::LogWarning("Kit JSON: field \"", key, "\" is not ", expected, "; keeping its default");
+  return false;
+}
+
 template <class Int>
-bool ReadInteger(const nlohmann::json& object, const char* key, Int& out) {
-  const nlohmann::json* value = Member(object, key);
-  if (value == nullptr) return false;
-  if (value->is_number_integer()) {
-    if (value->is_number_unsigned()) {
-      const auto v = value->get<uint64_t>();
+bool ReadIntegerValue(const nlohmann::json& value, Int& out) {
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned()) {
+      const auto v = value.get<uint64_t>();
       if (v > static_cast<uint64_t>(std::numeric_limits<Int>::max())) return false;
       out = static_cast<Int>(v);
       return true;
     }
-    const auto v = value->get<int64_t>();
+    const auto v = value.get<int64_t>();
     if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) return false;
     out = static_cast<Int>(v);
     return true;
   }
-  if (value->is_number_float()) {
-    const double v = value->get<double>();
+  if (value.is_number_float()) {
+    const double v = value.get<double>();
     if (!std::isfinite(v) || v < static_cast<double>(std::numeric_limits<Int>::min()) ||
         v > static_cast<double>(std::numeric_limits<Int>::max()))
       return false;
@@ -46,6 +51,13 @@ bool ReadInteger(const nlohmann::json& object, const char* key, Int& out) {
   return false;
 }
 
+template <class Int>
+bool ReadInteger(const nlohmann::json& object, const char* key, Int& out) {
+  const nlohmann::json* value = Member(object, key);
+  if (value == nullptr) return false;
+  if (!ReadIntegerValue(*value, out)) return WrongType(key, "an integer in range");
+  return true;
+}
 }  // namespace
 
 bool Read(const nlohmann::json& object, const char* key, int& out) {
@@ -58,14 +70,16 @@ bool Read(const nlohmann::json& object, const char* key, int64_t& out) {
 
 bool Read(const nlohmann::json& object, const char* key, bool& out) {
   const nlohmann::json* value = Member(object, key);
-  if (value == nullptr || !value->is_boolean()) return false;
+  if (value == nullptr) return false;
+  if (!value->is_boolean()) return WrongType(key, "a bool");
   out = value->get<bool>();
   return true;
 }
 
 bool Read(const nlohmann::json& object, const char* key, std::string& out) {
   const nlohmann::json* value = Member(object, key);
-  if (value == nullptr || !value->is_string()) return false;
+  if (value == nullptr) return false;
+  if (!value->is_string()) return WrongType(key, "a string");
   out = value->get<std::string>();
   return true;
 }
@@ -77,7 +91,7 @@ bool Read(const nlohmann::json& object, const char* key, std::optional<std::stri
     out.reset();
     return true;
   }
-  if (!value->is_string()) return false;
+  if (!value->is_string()) return WrongType(key, "a string");
   out = value->get<std::string>();
   return true;
 }

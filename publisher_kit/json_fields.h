@@ -1,7 +1,8 @@
 // Field-by-field JSON reading for the kit's records.
 //
-// Nothing here throws: a missing field or one of the wrong type leaves the target at its
-// current (default) value and returns false, so one bad field never spoils the rest.
+// Nothing here throws: a missing field (quietly) or one of the wrong type (with a warning)
+// leaves the target at its current (default) value and returns false, so one bad field never
+// spoils the rest.
 #pragma once
 
 #include <cstdint>

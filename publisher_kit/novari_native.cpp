@@ -1,3 +1,5 @@
+#include "publisher_kit/novari_native.h"
+
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -7,7 +9,6 @@
 #include "platform/log/log.h"
 #include "platform/storage/data_folder.h"
 #include "publisher_kit/kit_files.h"
-#include "publisher_kit/novari_native.h"
 #include "publisher_kit/novari_remote_settings.h"
 #include "publisher_kit/simulated_quillanto.h"
 

@@ -33,13 +33,13 @@ class RemoteConfigManagerTest : public KitFilesFixture {
     return {base, "testkey", "1.0", "dev id", "AB+CD"};
   }
 
-  // Ticks the routine in 0.1 s steps of game time (slowed in real time so a loopback answer
-  // has time to arrive) until the manager counts as initialized.
-  static int RunRoutine(int maxTicks = 60) {
-    for (int tick = 0; tick < maxTicks; ++tick) {
-      if (RemoteConfigManager::initialized()) return tick;
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-      RemoteConfigManager::Tick(RemoteConfigManager::POLL_SECONDS);
+  // Ticks the routine with game time following real time (20 ms frames), so a loopback
+  // answer arrives well within the 5 s time-out, until the manager counts as initialized.
+  static int RunRoutine(int maxFrames = 300) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (RemoteConfigManager::initialized()) return frame;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      RemoteConfigManager::Tick(0.02f);
     }
     return -1;
   }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log/log.h"
+
 namespace {
 
 TEST(RemoteConfigTest, BadFieldKeepsItsDefaultAndTheRestApplies) {
+  platform::LogCapture capture;
   std::optional<RemoteConfig> config = RemoteConfig::Parse(R"({
     "ads_places": [{"place": "a", "group": "g", "status": "skip"}, 7],
     "ads_groups": [{"group": "g", "skip_after_start": "ten", "skip_period_limit": 3}],
@@ -30,6 +33,7 @@ TEST(RemoteConfigTest, BadFieldKeepsItsDefaultAndTheRestApplies) {
   EXPECT_EQ(game.rateUsPopupLevel, 5);
   EXPECT_EQ(game.useShadows, 0);
   EXPECT_FALSE(game.shopInfoSerializedString);
+  EXPECT_EQ(capture.Count(platform::LogLevel::kWarning, "\"rateUsPopupLevel\" is not"), 1);
   EXPECT_EQ(game.recipesSetsSerializedString.value_or(""), "{}");
 }
 

@@ -97,7 +97,11 @@ TEST_F(SingletonComponentTest, ExtraRemovalIsWarnedAndIgnored) {
 }
 
 TEST_F(SingletonComponentTest, TestResetStartsEveryTypeAfresh) {
-  // Runs after the test above destroyed AudioManager for good: the fixture's reset cleared it.
+  AudioManager* instance = AudioManager::Instance();
+  platform::Destroy(&instance->GetGameObject());
+  RunFrames(1);
+  ASSERT_TRUE(SingletonRegistry<AudioManager>::destroySingletonCalled);
+  platform::ResetForTests();
   EXPECT_FALSE(SingletonRegistry<AudioManager>::destroySingletonCalled);
   EXPECT_EQ(SingletonRegistry<AudioManager>::globalInstanceCount, 0);
   EXPECT_NE(AudioManager::Instance(), nullptr);

@@ -30,6 +30,7 @@ struct ObjectRef {
 
 // One built shape: the shape in the collider's frame (offset from its object, scaled).
 struct ShapeBuild {
+  bool needConvex = false;  // in: the shape moves with a dynamic body
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleMesh> triangles;  // storage of a triangle-mesh shape
   Vector3 offset;                             // shape origin in object space (scaled)

@@ -226,7 +226,8 @@ void MeshCollider::SetConvex(bool convex) {
 }
 
 bool MeshCollider::ShapeOutdated() const {
-  return _sharedMesh.get() != _builtMesh || (_sharedMesh && _sharedMesh->Version() != _builtVersion);
+  return _sharedMesh.get() != _builtMesh ||
+         (_sharedMesh && _sharedMesh->Version() != _builtVersion);
 }
 
 bool MeshCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) const {
@@ -276,7 +277,12 @@ bool MeshCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) con
   out.offset = Vector3::Zero;
   out.rotation = Quaternion::Identity;
 
-  if (_convex) {
+  if (!_convex && out.needConvex && !_warnedConvex) {
+    _warnedConvex = true;
+    LogWarning("MeshCollider on '", name,
+               "': a non-convex mesh on a dynamic body collides as its convex hull");
+  }
+  if (_convex || out.needConvex) {
     // Centred on its centre of mass, so a body can use it without a compound.
     out.offset = out.centroid;
     auto hull = std::make_unique<btConvexHullShape>();

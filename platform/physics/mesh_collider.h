@@ -1,7 +1,7 @@
 // Mesh collider: the shape of a run-time mesh.
 //
 // Convex: the convex hull of the mesh's vertices (cut pieces); dynamic bodies need it, so a
-// non-convex mesh collider on a dynamic body is taken as convex with a warning. Non-convex: the
+// non-convex mesh collider on a dynamic body is taken as convex (warned once). Non-convex: the
 // triangles themselves, for static and kinematic objects. Changing the mesh (or its contents)
 // rebuilds the shape at the next step. A mesh with too few points to span a volume collides
 // with nothing and logs an error.
@@ -36,6 +36,7 @@ class MeshCollider : public Collider {
   bool _convex = false;
   mutable std::uint64_t _builtVersion = 0;
   mutable const Mesh* _builtMesh = nullptr;
+  mutable bool _warnedConvex = false;  // warned once per collider
 };
 
 }  // namespace platform

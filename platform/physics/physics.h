@@ -3,7 +3,7 @@
 // Gravity, the layer collision matrix and queriesHitTriggers are global settings (reset between
 // tests). Ray casts see colliders active in the world as of the last step or change; the layer
 // mask tests each collider's object layer. Per-pair ignoring lasts until restored or until
-// either collider is destroyed.
+// either collider is switched off or destroyed.
 #pragma once
 
 #include <vector>
@@ -34,8 +34,7 @@ class Physics {
   static bool Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
                       int layerMask = DEFAULT_RAYCAST_LAYERS);
   // Every hit along the ray, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Ray& ray,
-                                            float maxDistance = INFINITE_DISTANCE,
+  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
                                             int layerMask = DEFAULT_RAYCAST_LAYERS);
 
   // Stops (or restores) contacts between two colliders. A pair already touching parts without

@@ -1,3 +1,5 @@
+#include "platform/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/particle_collisions.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
@@ -94,7 +95,7 @@ TEST_F(PhysicsTest, CollideEnterWithUpwardNormalThenExitWhenLifted) {
   Steps(60);
   EXPECT_EQ(log->Count("CEnter:ground"), 1);
   EXPECT_EQ(groundLog->Count("CEnter:box"), 1);
-  EXPECT_GT(log->lastNormal.y, 0.9f);   // points at the receiver
+  EXPECT_GT(log->lastNormal.y, 0.9f);  // points at the receiver
   EXPECT_LT(groundLog->lastNormal.y, -0.9f);
   body->SetIsKinematic(true);
   body->GetTransform().SetPosition({0, 1, 0});
@@ -267,14 +268,14 @@ TEST_F(PhysicsTest, RaycastHonoursLengthMaskAndTriggers) {
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
   EXPECT_EQ(hit.rigidbody, nullptr);
 
-  ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::INFINITE_DISTANCE,
-                               ~LayerMask::GetMask({"Near"})));
+  ASSERT_TRUE(
+      Physics::Raycast(ray, hit, Physics::INFINITE_DISTANCE, ~LayerMask::GetMask({"Near"})));
   EXPECT_EQ(hit.collider->GetGameObject().Name(), "far");
   EXPECT_EQ(hit.rigidbody, body);
   EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
 
-  EXPECT_FALSE(Physics::Raycast(ray, 1.0f));                        // too short
-  EXPECT_FALSE(Physics::Raycast(ray, 100.0f, 0));                   // empty mask
+  EXPECT_FALSE(Physics::Raycast(ray, 1.0f));       // too short
+  EXPECT_FALSE(Physics::Raycast(ray, 100.0f, 0));  // empty mask
   EXPECT_EQ(Physics::RaycastAll(ray).size(), 2u);
   nearBox->SetLayer(2);  // "Ignore Raycast" is left out by default
   EXPECT_EQ(Physics::RaycastAll(ray)[0].collider->GetGameObject().Name(), "far");
@@ -289,8 +290,8 @@ TEST_F(PhysicsTest, RaycastHonoursLengthMaskAndTriggers) {
 // A closed box mesh spanning [0, s]^3 (its centre is off the object's origin).
 std::shared_ptr<Mesh> CubeMesh(float s) {
   auto mesh = Mesh::Create("cube");
-  mesh->SetVertices({{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0},
-                     {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}});
+  mesh->SetVertices(
+      {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}});
   mesh->SetIndices({0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
                     3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5});
   return mesh;
@@ -417,6 +418,29 @@ TEST_F(PhysicsTest, ParticlesCollideWithColliders) {
   Steps(1);  // 2 m in one frame: through the wall without the query
   EXPECT_EQ(hits, 3);
   EXPECT_EQ(ps->ParticleCount(), 0);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(PhysicsTest, NonConvexMeshOnDynamicBodyCollidesAsHull) {
+  LogCapture capture;
+  MakeGround();
+  GameObject* piece = GameObject::Create("piece");
+  piece->GetTransform().SetPosition({0, 0.1f, 0});
+  auto* mesh = piece->AddComponent<MeshCollider>();
+  mesh->SetSharedMesh(CubeMesh(0.04f));
+  auto* body = piece->AddComponent<Rigidbody>();
+  body->SetIsKinematic(true);
+  Steps(5);
+  EXPECT_NEAR(piece->GetTransform().Position().y, 0.1f, 1e-6f);  // kinematic: the triangles
+  body->SetIsKinematic(false);
+  Steps(100);
+  EXPECT_NEAR(piece->GetTransform().Position().y, 0.0f, 0.004f);
+  EXPECT_EQ(capture.Count(LogLevel::kWarning, "convex hull"), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/engine.h"
@@ -69,9 +70,7 @@ bool SamePose(const Vector3& p0, const Quaternion& r0, const Vector3& p1, const 
          std::fabs(Quaternion::Dot(r0, r1)) >= 1.0f - 1e-7f;
 }
 
-bool SameScale(const Vector3& a, const Vector3& b) {
-  return Vector3::SqrDistance(a, b) <= 1e-12f;
-}
+bool SameScale(const Vector3& a, const Vector3& b) { return Vector3::SqrDistance(a, b) <= 1e-12f; }
 
 Vector3 AbsScale(const Transform& t) {
   const Vector3 s = t.LossyScale();
@@ -231,9 +230,10 @@ struct WorldImpl {
     s.object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
   }
 
-  void BuildShape(Collider* c) {
+  void BuildShape(Collider* c, bool needConvex = false) {
     ColliderState& s = *c->_state;
     s.build = ShapeBuild();
+    s.build.needConvex = needConvex;
     s.builtScale = AbsScale(c->GetTransform());
     s.hasShape = c->BuildShape(s.builtScale, s.build);
     if (s.hasShape) s.build.shape->setUserPointer(c);
@@ -276,7 +276,7 @@ struct WorldImpl {
     Vector3 weighted;
     for (Collider* c : b.children) {
       ColliderState& s = *c->_state;
-      if (s.shapeDirty || !s.hasShape || c->ShapeOutdated()) BuildShape(c);
+      if (s.shapeDirty || !s.hasShape || c->ShapeOutdated()) BuildShape(c, !rb->IsKinematic());
       if (!s.hasShape) continue;
       const Transform& ct = c->GetTransform();
       const Quaternion cr = ct.Rotation();
@@ -543,8 +543,8 @@ struct WorldImpl {
           // normalWorldOnB points from body1 towards body0.
           Vector3 n0 = FromBt(pt.m_normalWorldOnB);
           if (key.a != a) n0 = -n0;
-          const Vector3 p = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) *
-                            0.5f;
+          const Vector3 p =
+              (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
           rec.contacts.push_back({p, n0, pt.getDistance(), pt.getAppliedImpulse()});
         }
       }
@@ -773,6 +773,14 @@ void PhysicsWorld::OnTriggerChanged(Collider* c) {
 
 void PhysicsWorld::OnKinematicChanged(Rigidbody* rb) {
   BodyState& b = *rb->_state;
+  // Shapes that only kinematic bodies may use (triangle meshes) are rebuilt.
+  for (Collider* c : b.children) {
+    const auto* mesh = dynamic_cast<const MeshCollider*>(c);
+    if (mesh && !mesh->Convex()) {
+      c->_state->shapeDirty = true;
+      b.compoundDirty = true;
+    }
+  }
   if (b.inWorld) _impl->world.removeRigidBody(b.body.get());
   b.inWorld = false;
   _impl->ApplyMassProps(rb);
@@ -834,9 +842,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     if (c->IsTrigger() && !hitTriggers) return m_closestHitFraction;
     const int layer = c->GetGameObject().Layer();
     if ((static_cast<std::uint32_t>(mask) & (1u << layer)) == 0) return m_closestHitFraction;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() *
-                                      r.m_hitNormalLocal;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     RaycastHit hit;
     const btVector3 p = from.lerp(to, r.m_hitFraction);
     hit.point = FromBt(p);

@@ -38,8 +38,8 @@ class PhysicsWorld final : public IPhysicsWorld {
 
   void Step(float fixedDeltaTime) override;
 
-  bool Raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers,
-               RaycastHit* hit, std::vector<RaycastHit>* all);
+  bool Raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers, RaycastHit* hit,
+               std::vector<RaycastHit>* all);
   void SetIgnore(Collider* a, Collider* b, bool ignore);
   bool IsIgnored(const Collider* a, const Collider* b) const;
 

@@ -21,7 +21,7 @@ class PhysicsWorld;
 namespace detail {
 struct BodyState;
 struct WorldImpl;
-}
+}  // namespace detail
 
 enum class ForceMode { kForce, kAcceleration, kImpulse, kVelocityChange };
 enum class CollisionDetectionMode { kDiscrete, kContinuous };
@@ -63,7 +63,7 @@ class Rigidbody : public Component {
   void MovePosition(const Vector3& position);
   void MoveRotation(const Quaternion& rotation);
 
-  // Centre of mass relative to the object's position, in world orientation-free object axes.
+  // Centre of mass from the object's position, along the object's (rotated, unscaled) axes.
   Vector3 CenterOfMass() const;
   Vector3 WorldCenterOfMass() const;
   // Principal moments of inertia (diagonal); the principal axes are the object's axes.

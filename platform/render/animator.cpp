@@ -232,8 +232,8 @@ void Animator::Update(float dt) {
       if (_controller->states[i].name == t.to) target = static_cast<int>(i);
     }
     if (target < 0) {
-      LogWarning("Animator on '", GetGameObject().Name(), "': transition to unknown state '",
-                 t.to, "'");
+      LogWarning("Animator on '", GetGameObject().Name(), "': transition to unknown state '", t.to,
+                 "'");
       continue;
     }
     for (const auto& c : t.conditions) {

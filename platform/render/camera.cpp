@@ -160,10 +160,12 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 }
 
 void Camera::Render() {
-  Camera* previous = g_rendering;
+  struct Restore {
+    Camera* previous;
+    ~Restore() { g_rendering = previous; }
+  } restore{g_rendering};
   g_rendering = this;
   OnPostRender.Raise(*this);
-  g_rendering = previous;
 }
 
 }  // namespace platform

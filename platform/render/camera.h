@@ -77,13 +77,14 @@ class Camera : public Component {
   // Ray from the near plane through the point (perspective: from the camera position's view).
   Ray ViewportPointToRay(const Vector3& viewport) const;
   Ray ScreenPointToRay(const Vector3& screen) const;
-  Ray ScreenPointToRay(Vector2 screen) const { return ScreenPointToRay(Vector3(screen.x, screen.y, 0)); }
+  Ray ScreenPointToRay(Vector2 screen) const {
+    return ScreenPointToRay(Vector3(screen.x, screen.y, 0));
+  }
 
   // Headless render: makes this the current camera, raises OnPostRender, restores the previous.
   void Render();
   // Raised after the camera rendered (overlay drawing hooks in here).
   Event<Camera&> OnPostRender;
-  Event<Camera&>& GetOnPostRender() { return OnPostRender; }
 
   void OnActivate() override;
   void OnDeactivate() override;

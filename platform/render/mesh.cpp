@@ -114,8 +114,7 @@ bool Mesh::SetIndices(std::vector<std::uint32_t> indices, int subMesh, bool calc
   }
   for (std::uint32_t i : indices) {
     if (i >= _vertices.size()) {
-      LogError("Mesh '", _name, "': index ", i, " out of range (", _vertices.size(),
-               " vertices)");
+      LogError("Mesh '", _name, "': index ", i, " out of range (", _vertices.size(), " vertices)");
       return false;
     }
   }

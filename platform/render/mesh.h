@@ -54,8 +54,7 @@ class Mesh {
   const std::vector<std::uint32_t>& GetIndices(int subMesh) const;
   // Refused with an error when the count is not a multiple of 3, an index is out of range or
   // the sub-mesh does not exist. Recalculates the bounds when asked.
-  bool SetIndices(std::vector<std::uint32_t> indices, int subMesh = 0,
-                  bool calculateBounds = true);
+  bool SetIndices(std::vector<std::uint32_t> indices, int subMesh = 0, bool calculateBounds = true);
   // Every sub-mesh's triangles, in sub-mesh order.
   std::vector<std::uint32_t> Triangles() const;
   std::size_t IndexCount() const;

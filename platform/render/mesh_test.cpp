@@ -33,10 +33,10 @@ TEST(MeshTest, BadInputIsRefusedWithAnError) {
   LogCapture capture;
   Mesh mesh("bad");
   mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-  EXPECT_FALSE(mesh.SetIndices({0, 1, 3}));   // out of range
-  EXPECT_FALSE(mesh.SetIndices({0, 1}));      // not triangles
+  EXPECT_FALSE(mesh.SetIndices({0, 1, 3}));     // out of range
+  EXPECT_FALSE(mesh.SetIndices({0, 1}));        // not triangles
   EXPECT_FALSE(mesh.SetIndices({0, 1, 2}, 4));  // no such sub-mesh
-  mesh.SetNormals({{0, 0, 1}});               // wrong length
+  mesh.SetNormals({{0, 0, 1}});                 // wrong length
   EXPECT_TRUE(mesh.Normals().empty());
   EXPECT_EQ(capture.Count(LogLevel::kError, "Mesh"), 4);
   EXPECT_TRUE(mesh.GetIndices(0).empty());

@@ -46,9 +46,8 @@ class ParticleSystem : public Component {
     int count = 0;
   };
   // Casts a particle's move from `from` to `to`; fills the event and the object hit.
-  using CollisionQuery =
-      std::function<bool(const Vector3& from, const Vector3& to, ParticleCollisionEvent& hit,
-                         GameObject*& other)>;
+  using CollisionQuery = std::function<bool(const Vector3& from, const Vector3& to,
+                                            ParticleCollisionEvent& hit, GameObject*& other)>;
 
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem& other);

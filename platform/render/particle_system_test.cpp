@@ -62,12 +62,12 @@ TEST_F(ParticleSystemTest, CollisionQueryRaisesEvent) {
   ParticleSystem* ps = Make();
   ps->killOnCollision = true;
   GameObject* wall = GameObject::Create("wall");
-  ps->SetCollisionQuery([wall](const Vector3&, const Vector3& to, ParticleCollisionEvent& hit,
-                               GameObject*& other) {
-    hit.intersection = to;
-    other = wall;
-    return true;
-  });
+  ps->SetCollisionQuery(
+      [wall](const Vector3&, const Vector3& to, ParticleCollisionEvent& hit, GameObject*& other) {
+        hit.intersection = to;
+        other = wall;
+        return true;
+      });
   int hits = 0;
   ps->OnParticleCollision.Add([&](GameObject* o, const std::vector<ParticleCollisionEvent>& e) {
     hits += (o == wall) ? static_cast<int>(e.size()) : 0;

@@ -69,8 +69,8 @@ Bounds MeshRenderer::GetBounds() const {
   const Vector3 lo = local.Min(), hi = local.Max();
   Bounds out(t.TransformPoint(lo), Vector3::Zero);
   for (int i = 1; i < 8; ++i) {
-    out.Encapsulate(t.TransformPoint(
-        {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
+    out.Encapsulate(
+        t.TransformPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
   }
   return out;
 }

@@ -13,8 +13,8 @@ namespace platform {
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;
-  Rect rect;                     // in texture pixels
-  Vector2 pivot{0.5f, 0.5f};     // normalised
+  Rect rect;                  // in texture pixels
+  Vector2 pivot{0.5f, 0.5f};  // normalised
   float pixelsPerUnit = 100.0f;
 
   static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Texture> texture,

@@ -35,7 +35,7 @@ std::size_t Texture::LiveCount() { return g_liveTextures.load(); }
 RenderTexture::RenderTexture(int width, int height, int depthBits, int antiAliasing)
     : Texture("RenderTexture", ValidSize(width, "width"), ValidSize(height, "height")),
       _depth(depthBits == 0 || depthBits == 16 || depthBits == 24 || depthBits == 32 ? depthBits
-                                                                                      : 24),
+                                                                                     : 24),
       _antiAliasing(antiAliasing) {
   if (antiAliasing != 1 && antiAliasing != 2 && antiAliasing != 4 && antiAliasing != 8) {
     LogError("RenderTexture: multisampling ", antiAliasing, " refused, using 1");

@@ -62,8 +62,9 @@ void Canvas::Refresh() {
   }
   const Transform& ct = cam->GetTransform();
   const float frustumHeight =
-      cam->Orthographic() ? 2.0f * cam->OrthographicSize()
-                          : 2.0f * _planeDistance * std::tan(cam->FieldOfView() * 0.5f * Mathf::Deg2Rad);
+      cam->Orthographic()
+          ? 2.0f * cam->OrthographicSize()
+          : 2.0f * _planeDistance * std::tan(cam->FieldOfView() * 0.5f * Mathf::Deg2Rad);
   const float unit = (h > 0.0f ? frustumHeight / h : 1.0f) * _scaleFactor;
   t.SetPositionAndRotation(ct.Position() + ct.Forward() * _planeDistance, ct.Rotation());
   t.SetLocalScale({unit, unit, unit});

@@ -55,7 +55,8 @@ void Collect(GameObject& o, Vector2 screen, Graphic*& top) {
     if (g->Raycast(screen)) top = g;
   }
   Transform& t = o.GetTransform();
-  for (std::size_t i = 0; i < t.ChildCount(); ++i) Collect(t.GetChild(i)->GetGameObject(), screen, top);
+  for (std::size_t i = 0; i < t.ChildCount(); ++i)
+    Collect(t.GetChild(i)->GetGameObject(), screen, top);
 }
 
 }  // namespace
@@ -80,8 +81,9 @@ Graphic* EventSystem::RaycastTopMost(Vector2 screen) {
   for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->SortOrder() > b->SortOrder(); });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->SortOrder() > b->SortOrder();
+  });
   for (Canvas* c : canvases) {
     c->Refresh();
     Graphic* top = nullptr;
@@ -135,7 +137,9 @@ void EventSystem::Press(int pointerId) {
   p->click = clickObject;
   p->drag = d.pointerDrag;
   PointerEventData copy = d;
-  if (down) Execute<IPointerDownHandler>(downObject, [&](IPointerDownHandler& h) { h.OnPointerDown(copy); });
+  if (down)
+    Execute<IPointerDownHandler>(downObject,
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(copy); });
 }
 
 void EventSystem::Move(int pointerId, Vector2 position) {
@@ -202,7 +206,8 @@ void EventSystem::Tick() {
       case TouchPhase::kBegan: {
         if (p) {
           Pointer old = *p;
-          std::erase_if(_pointers, [&](const Pointer& q) { return q.data.pointerId == t.fingerId; });
+          std::erase_if(_pointers,
+                        [&](const Pointer& q) { return q.data.pointerId == t.fingerId; });
           Release(old, true);
         }
         Pointer fresh;
@@ -228,7 +233,8 @@ void EventSystem::Tick() {
           Pointer* still = FindPointer(t.fingerId);
           if (!still) break;  // cancelled by a handler
           Pointer done = *still;
-          std::erase_if(_pointers, [&](const Pointer& q) { return q.data.pointerId == t.fingerId; });
+          std::erase_if(_pointers,
+                        [&](const Pointer& q) { return q.data.pointerId == t.fingerId; });
           Release(done, t.phase == TouchPhase::kCanceled);
         }
         break;

@@ -101,8 +101,8 @@ TEST_F(EventSystemTest, DragThresholdAndPositions) {
   MoveTo(Screen({30, 0}));
   MoveTo(Screen({60, 10}));
   Up(Screen({60, 10}));
-  EXPECT_EQ(log, (std::vector<std::string>{"Down:area", "BeginDrag:area", "Drag:area",
-                                           "Drag:area", "Up:area", "EndDrag:area"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Down:area", "BeginDrag:area", "Drag:area", "Drag:area",
+                                           "Up:area", "EndDrag:area"}));
   const PointerEventData& last = rec->events.back();
   EXPECT_EQ(last.pressPosition, Screen({0, 0}));
   EXPECT_EQ(last.position, Screen({60, 10}));

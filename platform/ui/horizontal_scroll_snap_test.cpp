@@ -25,10 +25,14 @@ class ScrollSnapTest : public testing::UiFixture {
     next = MakeImage("next", {400, 0}, {60, 60})->GetGameObject().AddComponent<Button>();
     snap->SetButtons(prev, next);
     snap->OnSelectionChangeStartEvent.Add([this] { log.push_back("start"); });
-    snap->OnSelectionPageChangedEvent.Add([this](int p) { log.push_back("changed" + std::to_string(p)); });
-    snap->OnSelectionChangeEndEvent.Add([this](int p) { log.push_back("ended" + std::to_string(p)); });
+    snap->OnSelectionPageChangedEvent.Add(
+        [this](int p) { log.push_back("changed" + std::to_string(p)); });
+    snap->OnSelectionChangeEndEvent.Add(
+        [this](int p) { log.push_back("ended" + std::to_string(p)); });
   }
-  void Settle() { RunUntil([this] { return !snap->IsMoving(); }, 600); }
+  void Settle() {
+    RunUntil([this] { return !snap->IsMoving(); }, 600);
+  }
 
   HorizontalScrollSnap* snap = nullptr;
   Button* prev = nullptr;

@@ -13,11 +13,11 @@ class GameObject;
 
 struct PointerEventData {
   int pointerId = 0;
-  Vector2 position;       // current
-  Vector2 pressPosition;  // where the press began
-  Vector2 delta;          // since the last event
-  GameObject* pointerPress = nullptr;          // object that took the press
-  GameObject* pointerDrag = nullptr;           // object that takes the drag
+  Vector2 position;                             // current
+  Vector2 pressPosition;                        // where the press began
+  Vector2 delta;                                // since the last event
+  GameObject* pointerPress = nullptr;           // object that took the press
+  GameObject* pointerDrag = nullptr;            // object that takes the drag
   GameObject* pointerCurrentRaycast = nullptr;  // top-most target under the pointer
   bool dragging = false;
   bool eligibleForClick = false;

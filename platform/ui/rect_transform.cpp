@@ -109,8 +109,7 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vec
   return {s.x, s.y};
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect,
-                                                        Vector2 screen) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen) {
   return rect.ContainsScreenPoint(screen);
 }
 

@@ -65,8 +65,9 @@ class UiFixture : public EngineFixture {
   }
 
   // Screen point of a canvas-centre offset (overlay canvas, scale 1: the screen centre).
-  Vector2 Screen(Vector2 offset) const { return canvas->WorldToScreenPoint(
-      canvas->GetTransform().Position()) + offset; }
+  Vector2 Screen(Vector2 offset) const {
+    return canvas->WorldToScreenPoint(canvas->GetTransform().Position()) + offset;
+  }
 
   void Down(Vector2 p) {
     Input::PointerDown(0, p);

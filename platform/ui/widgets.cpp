@@ -96,7 +96,8 @@ float HorizontalLayoutGroup::PreferredWidth() const {
 void HorizontalLayoutGroup::LayoutNow() {
   const RectTransform* own = GetComponent<RectTransform>();
   const Rect area = own ? own->GetRect() : Rect();
-  const float midY = area.y + _padding.bottom + (area.height - _padding.top - _padding.bottom) * 0.5f;
+  const float midY =
+      area.y + _padding.bottom + (area.height - _padding.top - _padding.bottom) * 0.5f;
   float x = area.x + _padding.left;
   ForLaidOutChildren(GetTransform(), [&](RectTransform& rt) {
     const Rect r = rt.GetRect();
@@ -140,8 +141,10 @@ void HorizontalScrollSnap::SetButtons(Button* prev, Button* next) {
 }
 
 void HorizontalScrollSnap::BindButtons() {
-  if (Button* b = _prevButton.Get()) _prevListener = b->OnClick.Add(*this, [this] { PreviousScreen(); });
-  if (Button* b = _nextButton.Get()) _nextListener = b->OnClick.Add(*this, [this] { NextScreen(); });
+  if (Button* b = _prevButton.Get())
+    _prevListener = b->OnClick.Add(*this, [this] { PreviousScreen(); });
+  if (Button* b = _nextButton.Get())
+    _nextListener = b->OnClick.Add(*this, [this] { NextScreen(); });
 }
 
 float HorizontalScrollSnap::PageWidth() const {
