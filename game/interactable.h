@@ -6,8 +6,14 @@
 
 #include <vector>
 
+#include "platform/events/event.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
+
+// Design-time events of the input path: a 3D position (or joystick vector), or a 2D vector.
+using PointerPositionEvent = platform::Event<platform::Vector3>;
+using JoystickPositionEvent = platform::Event<platform::Vector3>;
+using JoystickDragEvent = platform::Event<platform::Vector2>;
 
 class IInteractable {
  public:

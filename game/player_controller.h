@@ -20,8 +20,6 @@
 
 class CameraController;
 
-using PointerPositionEvent = platform::Event<platform::Vector3>;
-
 class PlayerController : public platform::Component,
                          public IInteractObserver,
                          public IJoystickInteractObserver {

@@ -17,6 +17,14 @@ class NovariManager : public SingletonComponent<NovariManager> {
   PLATFORM_COMPONENT(NovariManager)
 
  public:
+  NovariManager() = default;
+  // Copies the design fields only.
+  NovariManager(const NovariManager& other)
+      : SingletonComponent<NovariManager>(other),
+        showLogs(other.showLogs),
+        showDebugAds(other.showDebugAds),
+        stageInterstitialDelay(other.stageInterstitialDelay) {}
+
   // Design-time fields, in declaration order.
   bool showLogs = true;
   bool showDebugAds = false;  // not read
