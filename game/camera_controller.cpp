@@ -66,17 +66,16 @@ void CameraController::TranslateTo(const platform::Transform* toTransform,
       !immediately && GlideDuration(platform::Vector3::Distance(rig.Position(), targetPosition),
                                     settings.velocity, "velocity", positionDuration);
   const bool glideRotation =
-      !immediately &&
-      GlideDuration(platform::Quaternion::Angle(rig.Rotation(), targetRotation),
-                    settings.angularVelocity, "angular velocity", rotationDuration);
+      !immediately && GlideDuration(platform::Quaternion::Angle(rig.Rotation(), targetRotation),
+                                    settings.angularVelocity, "angular velocity", rotationDuration);
   if (!glideRotation) rig.SetRotation(targetRotation);
   if (!glidePosition) {
     rig.SetPosition(targetPosition);
   }
   const int generation = _moveGeneration;
   if (glideRotation) {
-    platform::RoutineHandle handle = StartRoutine(
-        RotationMove(targetRotation, rotationDuration, settings.angularVelocityCurve));
+    platform::RoutineHandle handle =
+        StartRoutine(RotationMove(targetRotation, rotationDuration, settings.angularVelocityCurve));
     if (generation == _moveGeneration) _rotationRoutine = handle;
   }
   if (!glidePosition) {
@@ -95,16 +94,16 @@ void CameraController::TranslateTo(const platform::Vector3& finishPosition,
   StopGlides();
   platform::Transform& rig = GetTransform();
   float duration = 0.0f;
-  if (immediately ||
-      !GlideDuration(platform::Vector3::Distance(rig.Position(), finishPosition),
-                     settings.velocity, "velocity", duration)) {
+  if (immediately || !GlideDuration(platform::Vector3::Distance(rig.Position(), finishPosition),
+                                    settings.velocity, "velocity", duration)) {
     rig.SetPositionAndRotation(finishPosition, finishRotation);
     Call(onFinishCallback);
     return;
   }
   const int generation = _moveGeneration;
-  platform::RoutineHandle handle = StartRoutine(PoseMove(
-      finishPosition, finishRotation, duration, settings.velocityCurve, std::move(onFinishCallback)));
+  platform::RoutineHandle handle =
+      StartRoutine(PoseMove(finishPosition, finishRotation, duration, settings.velocityCurve,
+                            std::move(onFinishCallback)));
   if (generation == _moveGeneration) _positionRoutine = handle;
 }
 
@@ -126,7 +125,7 @@ void CameraController::SetPreset(LevelStageType type, bool immediately) {
                                [type](const CameraPreset& preset) { return preset.type == type; });
   if (it == presets.end()) return;
   _changeCameraPresetRoutine.Stop();
-  _currentCameraPreset = &*it;
+  _currentCameraPreset = *it;
   platform::Transform* root = rootCameraTransform.Get();
   const platform::Transform* view = it->cameraTransform.Get();
   if (!root || !view) {
@@ -158,21 +157,25 @@ void CameraController::SetTargetImmediately(platform::Transform* target) {
   GetTransform().SetPosition(p);
 }
 
+void CameraController::RemapReferences(const platform::CloneMap& map) {
+  map.RemapInPlace(currentCamera);
+  map.RemapInPlace(rootCameraTransform);
+  for (CameraPreset& preset : presets) map.RemapInPlace(preset.cameraTransform);
+}
+
 void CameraController::LateTick() {
   if (!_followingTarget) return;
   platform::Transform* root = rootCameraTransform.Get();
   if (!root) return;
   const float dt = platform::Time::UnscaledDeltaTime();
-  platform::Vector3 p =
-      FollowPoint(root->Position(), moveRightDamping * dt, moveForwardDamping * dt,
-                  moveUpdDamping * dt);
+  platform::Vector3 p = FollowPoint(root->Position(), moveRightDamping * dt,
+                                    moveForwardDamping * dt, moveUpdDamping * dt);
   p.y = std::max(p.y, targetOffset.y);
   root->SetPosition(p);
 }
 
-platform::Vector3 CameraController::FollowPoint(const platform::Vector3& from,
-                                                float rightFraction, float forwardFraction,
-                                                float upFraction) const {
+platform::Vector3 CameraController::FollowPoint(const platform::Vector3& from, float rightFraction,
+                                                float forwardFraction, float upFraction) const {
   using platform::Vector3;
   const platform::Transform* target = _followingTarget.Get();
   if (!target) return from;
@@ -241,8 +244,8 @@ platform::Routine CameraController::PoseMove(platform::Vector3 targetPosition,
 }
 
 platform::Routine CameraController::PresetMove(platform::Vector3 targetPosition,
-                                               platform::Quaternion targetRotation,
-                                               float duration, platform::AnimationCurve curve) {
+                                               platform::Quaternion targetRotation, float duration,
+                                               platform::AnimationCurve curve) {
   platform::Transform* root = rootCameraTransform.Get();
   if (!root) co_return;
   const platform::Vector3 startPosition = root->Position();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/camera_translate_settings.h"
@@ -73,6 +74,7 @@ class CameraController : public platform::Component {
   void SetTargetImmediately(platform::Transform* target);
 
   void LateTick() override;
+  void RemapReferences(const platform::CloneMap& map) override;
 
  private:
   void StopGlides();
@@ -93,7 +95,7 @@ class CameraController : public platform::Component {
   platform::RoutineHandle _positionRoutine;
   platform::RoutineHandle _rotationRoutine;
   platform::RoutineHandle _changeCameraPresetRoutine;
-  const CameraPreset* _currentCameraPreset = nullptr;
+  std::optional<CameraPreset> _currentCameraPreset;
   platform::Handle<platform::Transform> _followingTarget;
   platform::Vector3 _startFollowingTargetPosition;
 };

@@ -97,8 +97,7 @@ TEST_F(CameraControllerTest, NewGlideEndsTheRunningOneWithoutItsCallback) {
   bool second = false;
   _camera->TranslateTo(&Target({6.0f, 0.0f, 0.0f}), Settings(2.0f), false, [&] { first = true; });
   RunFor(1.0f);
-  _camera->TranslateTo(&Target({0.0f, 0.0f, 4.0f}), Settings(2.0f), false,
-                       [&] { second = true; });
+  _camera->TranslateTo(&Target({0.0f, 0.0f, 4.0f}), Settings(2.0f), false, [&] { second = true; });
   RunFor(6.0f);
   EXPECT_FALSE(first);
   EXPECT_TRUE(second);
@@ -155,8 +154,7 @@ TEST_F(CameraControllerTest, PoseGlideMovesPositionAndRotationTogether) {
                        [&] { arrived = true; });
   RunFor(1.0f);
   EXPECT_FALSE(arrived);
-  EXPECT_NEAR(platform::Quaternion::Angle(_camera->GetTransform().Rotation(), turned), 45.0f,
-              3.0f);
+  EXPECT_NEAR(platform::Quaternion::Angle(_camera->GetTransform().Rotation(), turned), 45.0f, 3.0f);
   RunFor(1.1f);
   EXPECT_TRUE(arrived);
   EXPECT_TRUE(Quaternion::ApproxEqual(_camera->GetTransform().Rotation(), turned));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/math/animation_curve.h"
-#include "platform/storage/json.h"
 
 struct CameraTranslateSettings {
   float velocity = 0.1f;

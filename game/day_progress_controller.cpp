@@ -76,8 +76,7 @@ DayProgressController::DayProgressData DayProgressController::GetDayProgressData
   return data ? std::move(*data) : DayProgressData();
 }
 
-void DayProgressController::SetLevelResultData(int levelResultIndex,
-                                               const LevelResultData& entry) {
+void DayProgressController::SetLevelResultData(int levelResultIndex, const LevelResultData& entry) {
   if (levelResultIndex < 0) {
     platform::LogError(CONTEXT, ": no day position ", levelResultIndex, "; the entry is dropped");
     return;

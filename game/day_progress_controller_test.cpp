@@ -22,9 +22,10 @@ class DayProgressControllerTest : public StorageTestFixture {
 TEST_F(DayProgressControllerTest, StoresTheDayWithTheExternalFieldNames) {
   DayProgressController::SetLevelResultData(0, {CustomerReactionType::VeryHappy, 300, 0.75f});
   DayProgressController::SetLevelResultData(1, {CustomerReactionType::Happy, 150, 0.5f});
-  EXPECT_EQ(Stored(),
-            R"({"levelResultDatas":[{"customerReactionType":1,"coinsReward":300,"levelResult":0.75},)"
-            R"({"customerReactionType":2,"coinsReward":150,"levelResult":0.5}]})");
+  EXPECT_EQ(
+      Stored(),
+      R"({"levelResultDatas":[{"customerReactionType":1,"coinsReward":300,"levelResult":0.75},)"
+      R"({"customerReactionType":2,"coinsReward":150,"levelResult":0.5}]})");
   DayProgressController::SetLevelResultData(0, {CustomerReactionType::Sad, 10, 0.1f});
   const auto data = DayProgressController::GetDayProgressData();
   ASSERT_EQ(data.levelResultDatas.size(), 2u);

@@ -37,7 +37,8 @@ TEST_F(GameManagerTest, FirstStartOpensOnLevelZeroWithNoCoins) {
   EXPECT_EQ(_customersShown, 1);
   EXPECT_EQ(_levelAtShow, 0);
   EXPECT_EQ(StatisticsManager::Instance()->CoinsCount().Value(), 0);
-  EXPECT_TRUE(StatisticsManager::Instance()->CurrentShopEquippedItems().GetEquippedShopItems().empty());
+  EXPECT_TRUE(
+      StatisticsManager::Instance()->CurrentShopEquippedItems().GetEquippedShopItems().empty());
 }
 
 TEST_F(GameManagerTest, NextLevelCollectsGarbageSavesAndShowsTheNextCustomer) {

@@ -81,3 +81,12 @@ class Joystick : public platform::Component,
   platform::Handle<platform::Camera> _cam;
   platform::Vector2 _input;
 };
+
+// A joystick whose area stays where the layout puts it; no behaviour of its own.
+class FixedJoystick : public Joystick {
+  PLATFORM_COMPONENT(FixedJoystick)
+
+ public:
+  FixedJoystick() = default;
+  FixedJoystick(const FixedJoystick&) = default;
+};

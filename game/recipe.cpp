@@ -72,11 +72,10 @@ void Recipe::GetResult(CustomerReactionType tableReaction, float tableCoinsRewar
                        CustomerReactionType& reaction, int& coins) const {
   reaction = tableReaction;
   float multiplier = tableCoinsRewardMultiplier;
-  const auto own = std::find_if(
-      coinsRewardInfos.begin(), coinsRewardInfos.end(),
-      [tableReaction](const CoinsRewardInfo& info) {
-        return info.customerReactionType == tableReaction;
-      });
+  const auto own = std::find_if(coinsRewardInfos.begin(), coinsRewardInfos.end(),
+                                [tableReaction](const CoinsRewardInfo& info) {
+                                  return info.customerReactionType == tableReaction;
+                                });
   if (own != coinsRewardInfos.end()) multiplier = own->coinsRewardMultiplier;
   const float amount = multiplier * static_cast<float>(defaultCoinsReward);
   coins = static_cast<int>(std::ceil(amount));
@@ -131,16 +130,15 @@ void Recipe::ReadJson(const platform::Json& json, std::string_view contextView) 
   coinsRewardInfos = ReadList<CoinsRewardInfo>(
       json, "coinsRewardInfos", context,
       [](const platform::Json& j, CoinsRewardInfo& info, const std::string& c) {
-        ReadField(j, "customerReactionType", info.customerReactionType,
-                  CustomerReactionType::None, c);
+        ReadField(j, "customerReactionType", info.customerReactionType, CustomerReactionType::None,
+                  c);
         ReadField(j, "coinsRewardMultiplier", info.coinsRewardMultiplier, 1.0f, c);
       });
   stages.clear();
   platform::Json list;
   if (ReadField(json, "stages", list, platform::Json::array(), context) && list.is_array()) {
     for (std::size_t i = 0; i < list.size(); ++i) {
-      auto stage =
-          RecipeStage::Create(list[i], context + ".stages[" + std::to_string(i) + "]");
+      auto stage = RecipeStage::Create(list[i], context + ".stages[" + std::to_string(i) + "]");
       if (stage) stages.push_back(std::move(stage));
     }
   }

@@ -133,8 +133,8 @@ int RecipeManager::CurrentRecipeIndex() {
   return std::max(0, StoredSettings::GetInt(StatisticsManager::CURRENT_LEVEL_NUMBER_KEY, 0));
 }
 
-bool RecipeManager::CalculateRecipeData(int index, int& day, RecipeSet*& recipeSet,
-                                        Recipe*& recipe, int& recipeIndexInDay) const {
+bool RecipeManager::CalculateRecipeData(int index, int& day, RecipeSet*& recipeSet, Recipe*& recipe,
+                                        int& recipeIndexInDay) const {
   day = 0;
   recipeSet = nullptr;
   recipe = nullptr;

@@ -21,7 +21,6 @@
 #include "game/recipe_set.h"
 #include "platform/storage/json.h"
 
-
 class RecipeManager : public SingletonDataAsset<RecipeManager> {
  public:
   // Where a recipe index leads.

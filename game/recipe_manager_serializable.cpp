@@ -24,7 +24,8 @@ std::vector<RecipeManagerSerializable::RecipeDaySetSerializeData> ReadDays(
         if (key.is_string()) {
           day.recipeKeys.push_back(key.get<std::string>());
         } else {
-          platform::LogWarning(CONTEXT, ": a recipe key of \"", name, "\" is not a string; skipped");
+          platform::LogWarning(CONTEXT, ": a recipe key of \"", name,
+                               "\" is not a string; skipped");
         }
       }
     } else if (!entry.is_object() || keys != entry.end()) {

@@ -46,9 +46,9 @@ TEST_F(RecipeManagerTest, RecipeOfIndexWithTwoCycleSets) {
   const std::vector<Recipe*> scripted = AddSets(_manager.recipeSets, {3, 2});
   const std::vector<Recipe*> cycle = AddSets(_manager.cycleRecipeSets, {3, 4});
   const IndexCase cases[] = {
-      {0, 0, 0},  {2, 0, 2},  {3, 1, 0},  {4, 1, 1},  {5, 2, 0},  {7, 2, 2},  {8, 3, 0},
-      {11, 3, 3}, {12, 4, 0}, {14, 4, 2}, {15, 5, 0}, {18, 5, 3}, {19, 6, 0}, {21, 6, 2},
-      {22, 7, 0},
+      {0, 0, 0},  {2, 0, 2},  {3, 1, 0},  {4, 1, 1},  {5, 2, 0},
+      {7, 2, 2},  {8, 3, 0},  {11, 3, 3}, {12, 4, 0}, {14, 4, 2},
+      {15, 5, 0}, {18, 5, 3}, {19, 6, 0}, {21, 6, 2}, {22, 7, 0},
   };
   for (const IndexCase& c : cases) {
     SCOPED_TRACE(c.index);
@@ -57,9 +57,8 @@ TEST_F(RecipeManagerTest, RecipeOfIndexWithTwoCycleSets) {
     EXPECT_EQ(data.recipeIndexInDay, c.position);
     ASSERT_NE(data.recipeSet, nullptr);
     EXPECT_EQ(data.recipeSet->GetRecipe(c.position), data.recipe);
-    const Recipe* expected =
-        c.index < 5 ? scripted[static_cast<std::size_t>(c.index)]
-                    : cycle[static_cast<std::size_t>((c.index - 5) % 7)];
+    const Recipe* expected = c.index < 5 ? scripted[static_cast<std::size_t>(c.index)]
+                                         : cycle[static_cast<std::size_t>((c.index - 5) % 7)];
     EXPECT_EQ(data.recipe, expected);
   }
 }
@@ -129,7 +128,8 @@ TEST_F(RecipeManagerTest, RemoteDaysReplaceOnlyNonEmptyListsByExactKeys) {
   EXPECT_EQ(_manager.cycleRecipeDaysSets[1].RecipesCount(), 0);
 
   _manager.ApplyRemotes(nullptr);
-  const auto missing = RecipeManagerSerializable::Parse(R"({"recipeDaysSets":[{"recipeKeys":["5"]}]})");
+  const auto missing =
+      RecipeManagerSerializable::Parse(R"({"recipeDaysSets":[{"recipeKeys":["5"]}]})");
   ASSERT_TRUE(missing);
   _manager.ApplyRemotes(&*missing);
   EXPECT_EQ(_manager.recipeDaysSets[0].recipes, std::vector<Recipe*>{five});
@@ -140,7 +140,8 @@ TEST_F(RecipeManagerTest, RemoteTextThatIsNoRecordDoesNotParse) {
   platform::LogCapture log;
   EXPECT_FALSE(RecipeManagerSerializable::Parse("not json"));
   EXPECT_FALSE(RecipeManagerSerializable::Parse("[1,2]"));
-  const auto odd = RecipeManagerSerializable::Parse(R"({"recipeDaysSets":[{"recipeKeys":[5,"6"]}]})");
+  const auto odd =
+      RecipeManagerSerializable::Parse(R"({"recipeDaysSets":[{"recipeKeys":[5,"6"]}]})");
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->recipeDaysSets[0].recipeKeys, std::vector<std::string>{"6"});
 }

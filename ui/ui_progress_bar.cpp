@@ -62,8 +62,9 @@ void UIProgressBar::Tick() {
   float fill = FillAmount();
   fill = resultFill > startFill ? fill + step : fill - step;
   fill = std::clamp(fill, std::min(startFill, resultFill), std::max(startFill, resultFill));
+  if (NearlyEqual(fill, resultFill)) fill = resultFill;  // land exactly on the target
   SetFillAmount(fill);
-  if (NearlyEqual(fill, resultFill)) {
+  if (fill == resultFill) {
     isFilling = false;
     OnFillEnd.Raise(this);
     onFillEndEvent.Raise(this);

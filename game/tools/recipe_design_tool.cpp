@@ -130,8 +130,8 @@ int RunRecipeDesignTool(const std::vector<std::string>& args, std::ostream& out,
         pendingWrites.emplace_back(files[k].path, Pretty(order[k]->ToJson()));
         ++assigned;
       }
-      out << "collected " << files.size() << " recipes from " << dir.string() << ", "
-          << assigned << " new ids\n";
+      out << "collected " << files.size() << " recipes from " << dir.string() << ", " << assigned
+          << " new ids\n";
     } else if (command == "magic") {
       manager.MagicButton();
     } else if (command == "serialize") {

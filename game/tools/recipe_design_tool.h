@@ -11,5 +11,4 @@
 #include <string>
 #include <vector>
 
-int RunRecipeDesignTool(const std::vector<std::string>& args, std::ostream& out,
-                        std::ostream& err);
+int RunRecipeDesignTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

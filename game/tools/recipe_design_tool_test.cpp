@@ -47,8 +47,9 @@ TEST_F(RecipeDesignToolTest, CollectMagicAndSerializeWriteTheManagerBack) {
   const std::string pieKey = written["recipes"][1]["recipeKey"];
   EXPECT_FALSE(pieKey.empty());
   EXPECT_EQ(written["recipeDaysSets"][0]["recipes"], platform::Json::parse(R"(["5"])"));
-  EXPECT_EQ(written["serializedString"],
-            R"({"recipeDaysSets":[{"recipeKeys":["5"]}],"cycleRecipeDaysSets":[{"recipeKeys":["5","5"]}]})");
+  EXPECT_EQ(
+      written["serializedString"],
+      R"({"recipeDaysSets":[{"recipeKeys":["5"]}],"cycleRecipeDaysSets":[{"recipeKeys":["5","5"]}]})");
   ASSERT_EQ(Run({path, "print-days"}), 0);
   EXPECT_NE(_out.str().find("cycleRecipeDaysSets"), std::string::npos);
 }

@@ -29,7 +29,7 @@ struct WorldImpl;
 
 class Collider : public Component {
  public:
-  static constexpr float MARGIN = 0.001f;
+  static constexpr float MARGIN = 0.002f;
 
   Collider();
   Collider(const Collider& other);
