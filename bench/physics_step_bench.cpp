@@ -1,9 +1,7 @@
 // One physics step of N small convex pieces (cut-piece hulls) resting and tumbling on a board.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -57,16 +55,7 @@ void BM_PhysicsStep(benchmark::State& state) {
       p->AddComponent<Rigidbody>()->SetMass(0.02f);
     }
     PhysicsWorld* world = PhysicsWorld::Get();
-    for (int i = 0; i < 30; ++i) { world->Step(0.02f); if (i % 3) continue;
-      for (const auto& o : GameObject::FindObjectsOfType<Rigidbody>()) { auto p = o->GetTransform().Position(); fprintf(stderr, "(%.3f %.3f %.3f) ", p.x, p.y, p.z); } fprintf(stderr, "\n"); }
     for (int i = 0; i < 50; ++i) world->Step(0.02f);  // let them land
-    for (int k = 0; k < 5; ++k) {
-      int sleeping = 0; float maxw = 0, maxv = 0;
-      for (int i = 0; i < 100; ++i) { world->Step(0.02f);
-        for (const auto& o : GameObject::FindObjectsOfType<Rigidbody>()) { maxw = std::max(maxw, o->AngularVelocity().Magnitude()); maxv = std::max(maxv, o->Velocity().Magnitude()); } }
-      for (const auto& o : GameObject::FindObjectsOfType<Rigidbody>()) sleeping += o->IsSleeping();
-      fprintf(stderr, "count %d sleeping %d maxw %g maxv %g\n", count, sleeping, maxw, maxv);
-    }
     for (auto _ : state) world->Step(0.02f);
     state.SetItemsProcessed(state.iterations() * count);
   }
@@ -75,4 +64,4 @@ void BM_PhysicsStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PhysicsStep)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

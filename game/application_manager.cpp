@@ -9,21 +9,17 @@
 
 namespace {
 
-void EnsureEventsReset() {
-  static const bool registered = [] {
-    platform::RegisterTestReset([] {
-      ApplicationManager::OnGameMemoryWarning.RemoveAll();
-      ApplicationManager::OnGamePause.RemoveAll();
-      ApplicationManager::OnGameStart.RemoveAll();
-      ApplicationManager::OnGameStop.RemoveAll();
-      ApplicationManager::OnGameLoaded.RemoveAll();
-      ApplicationManager::OnGameUnload.RemoveAll();
-      ApplicationManager::OnGameRestart.RemoveAll();
-    });
-    return true;
-  }();
-  (void)registered;
-}
+// Tests start with no listeners on the class-wide events.
+const bool EVENTS_RESET_REGISTERED = (platform::RegisterTestReset([] {
+                                        ApplicationManager::OnGameMemoryWarning.RemoveAll();
+                                        ApplicationManager::OnGamePause.RemoveAll();
+                                        ApplicationManager::OnGameStart.RemoveAll();
+                                        ApplicationManager::OnGameStop.RemoveAll();
+                                        ApplicationManager::OnGameLoaded.RemoveAll();
+                                        ApplicationManager::OnGameUnload.RemoveAll();
+                                        ApplicationManager::OnGameRestart.RemoveAll();
+                                      }),
+                                      true);
 
 }  // namespace
 
@@ -85,7 +81,7 @@ void ApplicationManager::MemoryWarningCallback() {
 }
 
 void ApplicationManager::OnCreate() {
-  EnsureEventsReset();
+  (void)EVENTS_RESET_REGISTERED;
   SingletonComponent<ApplicationManager>::OnCreate();
 
   platform::IDevice& device = platform::Device::Get();

@@ -90,6 +90,8 @@ TEST_F(ApplicationManagerTest, PauseHoldsTheTimeScaleAtZeroUntilResumed) {
   manager->PauseApplication();
   EXPECT_TRUE(manager->IsApplicationPaused());
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0.0f);
+  // While paused the controller is not advanced: a new request waits.
+  manager->ChangeTimeScale(0.5f, 0.0f, std::nullopt, 0, true);
   RunFrames(120);
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0.0f);
   manager->ResumeApplication();

@@ -210,3 +210,22 @@ TEST_F(CameraControllerTest, FollowKeepsTheTargetAtItsOffsetOnUnscaledTime) {
   EXPECT_EQ(_camera->FollowingTarget(), nullptr);
   EXPECT_EQ(_root->GetTransform().Position(), rootAfter);
 }
+
+TEST_F(CameraControllerTest, ARigMadeFromATemplateDrivesItsOwnRoot) {
+  auto rig = platform::GameObject::CreateTemplate("RigTemplate");
+  auto* camera = rig->AddComponent<CameraController>();
+  platform::GameObject* root = platform::GameObject::Create("Root", &rig->GetTransform());
+  platform::GameObject* view = platform::GameObject::Create("View", &rig->GetTransform());
+  view->GetTransform().SetLocalPosition({0.0f, 3.0f, 0.0f});
+  camera->rootCameraTransform = &root->GetTransform();
+  camera->presets.push_back({LevelStageType::Bowl, &view->GetTransform(), 90.0f});
+
+  CameraController* clone = platform::Instantiate(*camera);
+  ASSERT_NE(clone, nullptr);
+  ASSERT_NE(clone->rootCameraTransform.Get(), nullptr);
+  EXPECT_TRUE(clone->rootCameraTransform->IsChildOf(clone->GetTransform()));
+  EXPECT_TRUE(clone->presets[0].cameraTransform->IsChildOf(clone->GetTransform()));
+  clone->SetPreset(LevelStageType::Bowl, true);
+  EXPECT_EQ(clone->rootCameraTransform->LocalPosition(), Vector3(0.0f, 3.0f, 0.0f));
+  EXPECT_EQ(root->GetTransform().LocalPosition(), Vector3::Zero);
+}

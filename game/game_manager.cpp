@@ -7,7 +7,15 @@
 #include "foundation/storage/stored_settings.h"
 #include "game/statistics_manager.h"
 #include "platform/device/device.h"
+#include "platform/events/test_reset.h"
 #include "platform/log/log.h"
+
+namespace {
+
+const bool COEFF_RESET_REGISTERED =
+    (platform::RegisterTestReset([] { GameManager::coeff = 1.0f; }), true);
+
+}  // namespace
 
 GameManager::GameManager(const GameManager& other)
     : SingletonComponent<GameManager>(other), cutCoeff(other.cutCoeff) {}
@@ -18,6 +26,7 @@ void GameManager::SetRestaurant(Restaurant* restaurant, std::function<void()> sh
 }
 
 void GameManager::OnCreate() {
+  (void)COEFF_RESET_REGISTERED;
   SingletonComponent<GameManager>::OnCreate();
   coeff = cutCoeff;
   if (InstanceIfExist() != this) return;

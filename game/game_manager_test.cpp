@@ -85,7 +85,6 @@ TEST_F(GameManagerTest, CutCoefficientIsPublishedAtCreation) {
   manager->cutCoeff = 1.5f;
   object->SetActive(true);
   EXPECT_FLOAT_EQ(GameManager::coeff, 1.5f);
-  GameManager::coeff = 1.0f;
 }
 
 TEST_F(GameManagerTest, NoRestaurantIsAWarningNotACrash) {

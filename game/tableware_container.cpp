@@ -81,7 +81,9 @@ Quaternion TablewareContainer::Rotation() const { return Anchor()->Rotation(); }
 
 void TablewareContainer::SetRotation(const Quaternion& rotation) {
   Transform& self = GetTransform();
-  self.SetRotation(rotation * Quaternion::Inverse(Anchor()->Rotation()) * self.Rotation());
+  // Normalised: repeated moves must not let rounding shrink the rotation.
+  self.SetRotation(Quaternion::Normalize(rotation * Quaternion::Inverse(Anchor()->Rotation()) *
+                                         self.Rotation()));
 }
 
 // ---- look-ups ----

@@ -66,8 +66,16 @@ struct PairRecord {
 };
 
 bool SamePose(const Vector3& p0, const Quaternion& r0, const Vector3& p1, const Quaternion& r1) {
-  return Vector3::SqrDistance(p0, p1) <= POSE_EPSILON * POSE_EPSILON &&
-         std::fabs(Quaternion::Dot(r0, r1)) >= 1.0f - 1e-7f;
+  if (Vector3::SqrDistance(p0, p1) > POSE_EPSILON * POSE_EPSILON) return false;
+  if (r0.x == r1.x && r0.y == r1.y && r0.z == r1.z && r0.w == r1.w) return true;
+  // Unit quaternions read back through the transform differ in their last bits.
+  const double dot = static_cast<double>(r0.x) * r1.x + static_cast<double>(r0.y) * r1.y +
+                     static_cast<double>(r0.z) * r1.z + static_cast<double>(r0.w) * r1.w;
+  const double n0 = static_cast<double>(r0.x) * r0.x + static_cast<double>(r0.y) * r0.y +
+                    static_cast<double>(r0.z) * r0.z + static_cast<double>(r0.w) * r0.w;
+  const double n1 = static_cast<double>(r1.x) * r1.x + static_cast<double>(r1.y) * r1.y +
+                    static_cast<double>(r1.z) * r1.z + static_cast<double>(r1.w) * r1.w;
+  return std::fabs(dot) >= (1.0 - 1e-9) * std::sqrt(n0 * n1);
 }
 
 bool SameScale(const Vector3& a, const Vector3& b) { return Vector3::SqrDistance(a, b) <= 1e-12f; }
@@ -112,6 +120,11 @@ struct WorldImpl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(Physics::Gravity()));
     world.getSolverInfo().m_splitImpulse = 1;
+    // Only moving objects refresh their bounds each step; static ones do when moved.
+    world.setForceUpdateAllAabbs(false);
+    // Two friction directions per contact: small light pieces otherwise creep and spin on a
+    // flat board instead of coming to rest.
+    world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
   }
 
   // --- descriptions used by the filters ---
@@ -211,12 +224,14 @@ struct WorldImpl {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
-    obj->setActivationState(DISABLE_DEACTIVATION);
+    // Static shapes sleep, so resting bodies cost nothing; triggers stay awake to see sleepers.
+    obj->setActivationState(c->IsTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     obj->setFriction(0.6f);
     s.object = std::move(obj);
     SetStandalonePose(c);
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
                              btBroadphaseProxy::AllFilter);
+    world.updateSingleAabb(s.object.get());
   }
 
   void SetStandalonePose(Collider* c) {
@@ -228,6 +243,22 @@ struct WorldImpl {
     const Vector3 p = s.lastPosition + s.lastRotation * s.build.offset;
     const Quaternion r = s.lastRotation * s.build.rotation;
     s.object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
+    if (s.object->getBroadphaseHandle()) {
+      world.updateSingleAabb(s.object.get());
+      // Bodies resting on a moved static shape must notice it.
+      WakeTouching(s.object.get());
+    }
+  }
+
+  // Wakes the bodies whose pairs include `object`.
+  void WakeTouching(btCollisionObject* object) {
+    btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      if (a == object) b->activate();
+      if (b == object) a->activate();
+    }
   }
 
   void BuildShape(Collider* c, bool needConvex = false) {

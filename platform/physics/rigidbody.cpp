@@ -41,7 +41,8 @@ detail::BodyState* Rigidbody::State() const {
     s->ref.body = const_cast<Rigidbody*>(this);
     s->body->setUserPointer(&s->ref);
     s->body->setDamping(ToDamping(_drag), ToDamping(_angularDrag));
-    s->body->setSleepingThresholds(0.05f, 0.2f);
+    // Close to the engine's energy rule for centimetre pieces (their wobble is in rad/s).
+    s->body->setSleepingThresholds(0.05f, 1.0f);
     s->body->setFriction(0.6f);
     s->body->setRollingFriction(0.0f);
     s->body->setRestitution(0.0f);
