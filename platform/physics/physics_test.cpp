@@ -445,3 +445,31 @@ TEST_F(PhysicsTest, NonConvexMeshOnDynamicBodyCollidesAsHull) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(PhysicsTest, MovedStaticShapeWakesSleepersAndReparentingKeepsDynamicPose) {
+  BoxCollider* ground = MakeGround();
+  Rigidbody* body = MakeBox("box", {0, 0.026f, 0});
+  Steps(200);
+  ASSERT_TRUE(body->IsSleeping());
+  ground->GetTransform().SetPosition({0, -5.0f, 0});
+  Steps(20);
+  EXPECT_LT(body->GetTransform().Position().y, -0.1f);
+
+  // Re-parented with the world pose kept, a falling body goes on from where it was.
+  GameObject* holder = GameObject::Create("holder");
+  holder->GetTransform().SetPosition({3, 2, 1});
+  holder->GetTransform().SetEulerAngles({0, 90, 0});
+  const Vector3 before = body->GetTransform().Position();
+  const float speed = body->Velocity().y;
+  body->GetTransform().SetParent(&holder->GetTransform());
+  Steps(1);
+  EXPECT_NEAR(body->GetTransform().Position().x, before.x, 1e-4f);
+  EXPECT_LT(body->GetTransform().Position().y, before.y);
+  EXPECT_LT(body->Velocity().y, speed);  // still falling, not reset
+}
+
+}  // namespace
+}  // namespace platform
