@@ -318,6 +318,8 @@ TEST_F(CuttableTest, ClassEventsAndRegistryFollowTheLifeOfEveryPiece) {
   EXPECT_EQ(removed, 1);
   LiveCuttables::Clear();
   EXPECT_EQ(CuttablesController::Count(), 0u);
+  onCreate.Dispose();
+  onRemove.Dispose();
 }
 
 TEST_F(CuttableTest, LiveMeshCountStaysStableOverManyCuts) {

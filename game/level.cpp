@@ -41,7 +41,8 @@ constexpr ItemType CUSTOMIZATION_TYPES[] = {ItemType::Knife, ItemType::FryingPan
 platform::Event<LevelStage*>& Level::OnLevelStageStarted() { return Events().started; }
 platform::Event<LevelStage*>& Level::OnLevelStageFinished() { return Events().finished; }
 
-Level::Level(const Level& other) : platform::Component(other), stageTemplates(other.stageTemplates) {}
+Level::Level(const Level& other)
+    : platform::Component(other), stageTemplates(other.stageTemplates) {}
 
 void Level::RemapReferences(const platform::CloneMap& map) { map.RemapInPlace(stageTemplates); }
 

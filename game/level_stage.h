@@ -48,9 +48,7 @@ class LevelStage : public platform::Component, public ILevelStage {
   LevelStage* PrevStage() const override { return _prevLevelStage.Get(); }
   LevelStage* NextStage() const override { return _nextLevelStage.Get(); }
   ::Recipe* Recipe() const override { return _cachedRecipe; }
-  platform::ReactiveProperty<LevelBehaviourState>& CurrentState() override {
-    return _currentState;
-  }
+  platform::ReactiveProperty<LevelBehaviourState>& CurrentState() override { return _currentState; }
   platform::ReactiveProperty<float>& StageProgress() override { return _stageProgress; }
   bool IsStarted() const { return _isStarted; }
   bool IsFinished() const { return _isFinished; }

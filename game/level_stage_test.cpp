@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/util/contact_handlers.h"
 #include "game/input_lock.h"
 #include "game/kitchen_test_support.h"
 #include "platform/log/log.h"
@@ -29,9 +30,8 @@ class LevelStageTest : public kitchen_test::KitchenFixture {
 TEST_F(LevelStageTest, StartAndFinishMoveThroughTheStatesAndHoldTheLockExactlyMeanwhile) {
   TestStage* stage = MakeStage("stage");
   std::vector<LevelBehaviourState> seen;
-  auto sub = stage->CurrentState().Subscribe([&](const LevelBehaviourState& s) {
-    seen.push_back(s);
-  });
+  auto sub =
+      stage->CurrentState().Subscribe([&](const LevelBehaviourState& s) { seen.push_back(s); });
   int started = 0;
   int finished = 0;
   bool lockedInEntered = true;
@@ -185,6 +185,31 @@ TEST_F(LevelStageTest, CameraMoveWithoutARigCallsBackAtOnce) {
   stage->TranslateCamera(false, [&] { ++arrived; });
   stage->TranslateCameraToLoad(true, [&] { ++arrived; });
   EXPECT_EQ(arrived, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelStageTest, StartClearsTheUtensilTriggersOfBothStages) {
+  TestStage* prev = MakeStage("prev");
+  TestStage* stage = MakeStage("stage");
+  for (TestStage* s : {prev, stage}) {
+    platform::GameObject* trigger = platform::GameObject::Create("trigger", &s->GetTransform());
+    auto* handler = trigger->AddComponent<TriggerHandler>();
+    auto* utensil = s->GetGameObject().AddComponent<TestUtensil>();
+    utensil->detectObjectsTriggerHandler = handler;
+    s->SetTablewareContainer(utensil);
+    handler->OnContactEnterEvent().Add([](TriggerHandler*, platform::Collider*) {});
+    handler->OnContactExitEvent().Add([](TriggerHandler*, platform::Collider*) {});
+  }
+  stage->StartStage(prev, nullptr, nullptr);
+  for (TestStage* s : {prev, stage}) {
+    TriggerHandler* handler = s->TablewareContainer()->DetectObjectsTriggerHandler();
+    EXPECT_TRUE(handler->OnContactEnterEvent().Empty());
+    EXPECT_TRUE(handler->OnContactExitEvent().Empty());
+  }
+  EXPECT_EQ(stage->PrevStage(), prev);
 }
 
 }  // namespace

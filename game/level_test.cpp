@@ -23,8 +23,8 @@ TEST_F(LevelTest, StagesLieSideBySideAlongNegativeXAndSkipKindsWithoutTemplate) 
   TestStage* pan = MakeStageTemplate("pan", Type::FryingPanStage, 10.0f);
   TestStage* plate = MakeStageTemplate("plate", Type::PlateStage, 10.0f);
   TestStage* secondPlate = MakeStageTemplate("plate2", Type::PlateStage, 99.0f);
-  auto recipe = MakeRecipe({Type::CuttingBoardStage, Type::Fridge, Type::FryingPanStage,
-                            Type::PlateStage});
+  auto recipe =
+      MakeRecipe({Type::CuttingBoardStage, Type::Fridge, Type::FryingPanStage, Type::PlateStage});
   Level* level = BuildLevel({board, pan, plate, secondPlate}, recipe.get());
   ASSERT_NE(level, nullptr);
   level->GetTransform().SetPosition({100.0f, 0.0f, 0.0f});
@@ -121,8 +121,8 @@ class LevelFlowTest : public LevelTest {
     _level = BuildLevel({board, plate}, _recipe.get());
     _first = Stage(_level, 0);
     _second = Stage(_level, 1);
-    _sub = _level->CurrentState().Subscribe(
-        [this](const Level::State& s) { _states.push_back(s); });
+    _sub =
+        _level->CurrentState().Subscribe([this](const Level::State& s) { _states.push_back(s); });
   }
   void TearDown() override {
     _sub.Dispose();
@@ -192,9 +192,9 @@ TEST_F(LevelFlowTest, FinishingTheLastStageRatesOnceThenFinishes) {
   EXPECT_EQ(_second->finishCalls, 1);
   _second->CompleteFinish();
   EXPECT_EQ(_level->CurrentState().Value(), Level::State::Finish);
-  EXPECT_EQ(_states, (std::vector<Level::State>{Level::State::Initialized, Level::State::GamePlay,
-                                                Level::State::LastStageFinishing,
-                                                Level::State::Finish}));
+  EXPECT_EQ(_states,
+            (std::vector<Level::State>{Level::State::Initialized, Level::State::GamePlay,
+                                       Level::State::LastStageFinishing, Level::State::Finish}));
   EXPECT_EQ(started, (std::vector<LevelStage*>{_first, _second}));
   EXPECT_EQ(finished, (std::vector<LevelStage*>{_first, _second}));
   s1.Dispose();
@@ -209,9 +209,9 @@ TEST_F(LevelFlowTest, LastStageReachingFinishedDirectlyStillRatesOnce) {
   _second->CompleteStart();
   // A kind that reports Finished on its own, without the Finishing step.
   _second->CurrentState().SetValue(LevelBehaviourState::Finished);
-  EXPECT_EQ(_states, (std::vector<Level::State>{Level::State::Initialized, Level::State::GamePlay,
-                                                Level::State::LastStageFinishing,
-                                                Level::State::Finish}));
+  EXPECT_EQ(_states,
+            (std::vector<Level::State>{Level::State::Initialized, Level::State::GamePlay,
+                                       Level::State::LastStageFinishing, Level::State::Finish}));
 }
 
 TEST_F(LevelTest, LevelResultIsClamped) {

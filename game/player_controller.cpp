@@ -26,9 +26,8 @@ void PlayerController::Dispatch(const std::vector<Entry<T>>& list, F&& call) {
   const std::vector<Entry<T>> snapshot = list;
   for (const Entry<T>& entry : snapshot) {
     if (!entry.IsAlive()) continue;
-    const bool stillListed = std::any_of(list.begin(), list.end(), [&](const Entry<T>& e) {
-      return e.receiver == entry.receiver;
-    });
+    const bool stillListed = std::any_of(
+        list.begin(), list.end(), [&](const Entry<T>& e) { return e.receiver == entry.receiver; });
     if (stillListed) call(entry.receiver);
   }
 }

@@ -80,10 +80,10 @@ TEST_F(PlayerControllerTest, EachScreenEventReachesItsReceiversInListOrder) {
   GameScreenEvents::OnJoystickUpEvent().Raise({0.25f, 0.75f, 0});
 
   EXPECT_EQ(_log, (std::vector<std::string>{
-                      "a:PointerDown(1.00,2.00)", "b:PointerDown(1.00,2.00)",
-                      "a:Drag(3.00,4.00)", "b:Drag(3.00,4.00)", "a:PointerUp(5.00,6.00)",
-                      "b:PointerUp(5.00,6.00)", "j:JoystickDown(7.00,8.00)",
-                      "j:JoystickDrag(0.50,-0.50)", "j:JoystickUp(0.25,0.75)"}));
+                      "a:PointerDown(1.00,2.00)", "b:PointerDown(1.00,2.00)", "a:Drag(3.00,4.00)",
+                      "b:Drag(3.00,4.00)", "a:PointerUp(5.00,6.00)", "b:PointerUp(5.00,6.00)",
+                      "j:JoystickDown(7.00,8.00)", "j:JoystickDrag(0.50,-0.50)",
+                      "j:JoystickUp(0.25,0.75)"}));
 }
 
 TEST_F(PlayerControllerTest, ListOperations) {
@@ -163,15 +163,15 @@ TEST(JoystickMathsTest, InputOfAPointer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Vector2 v = Joystick::ComputeInput(c.pointer, centre, c.radius, c.scale, c.axis,
-                                             c.deadZone);
+    const Vector2 v =
+        Joystick::ComputeInput(c.pointer, centre, c.radius, c.scale, c.axis, c.deadZone);
     EXPECT_NEAR(v.x, c.expected.x, 1e-4f);
     EXPECT_NEAR(v.y, c.expected.y, 1e-4f);
   }
 }
 
 TEST(JoystickMathsTest, Snapping) {
-  const Vector2 at30(0.5f, 0.8660254f);   // 30 degrees from up
+  const Vector2 at30(0.5f, 0.8660254f);    // 30 degrees from up
   const Vector2 at10(0.17365f, 0.98481f);  // 10 degrees from up
   const Vector2 right(1, 0);
   const Vector2 at80(0.98481f, 0.17365f);
@@ -188,12 +188,19 @@ TEST(JoystickMathsTest, Snapping) {
       {"x near up", at10.x, AxisOptions::Horizontal, AxisOptions::Both, at10, 0},
       {"y at 80 degrees", at80.y, AxisOptions::Vertical, AxisOptions::Both, at80, 0},
       {"y pointing right", 0, AxisOptions::Vertical, AxisOptions::Both, right, 0},
-      {"x left at 30 degrees", -0.5f, AxisOptions::Horizontal, AxisOptions::Both, {-0.5f, 0.866f},
+      {"x left at 30 degrees",
+       -0.5f,
+       AxisOptions::Horizontal,
+       AxisOptions::Both,
+       {-0.5f, 0.866f},
        -1},
-      {"single axis positive", 0.1f, AxisOptions::Horizontal, AxisOptions::Horizontal, {0.1f, 0},
+      {"single axis positive",
+       0.1f,
+       AxisOptions::Horizontal,
+       AxisOptions::Horizontal,
+       {0.1f, 0},
        1},
-      {"single axis negative", -0.1f, AxisOptions::Vertical, AxisOptions::Vertical, {0, -0.1f},
-       -1},
+      {"single axis negative", -0.1f, AxisOptions::Vertical, AxisOptions::Vertical, {0, -0.1f}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,24 +224,18 @@ class JoystickTest : public PlayerControllerTest {
     _joystick->background = _background;
     _joystick->handle = _handle;
     // The cooking screen's binding, one to one.
-    _joystick->onPointerDownEvent.Add([](const Vector3& p) {
-      GameScreenEvents::OnPointerDownEvent().Raise(p);
-    });
-    _joystick->draggedPositionEvent.Add([](const Vector3& p) {
-      GameScreenEvents::OnDraggedPositionEvent().Raise(p);
-    });
-    _joystick->onPointerUpEvent.Add([](const Vector3& p) {
-      GameScreenEvents::OnPointerUpEvent().Raise(p);
-    });
-    _joystick->onJoystickPointerDownEvent.Add([](const Vector3& p) {
-      GameScreenEvents::OnJoystickDownEvent().Raise(p);
-    });
-    _joystick->onJoystickPointerUpEvent.Add([](const Vector3& v) {
-      GameScreenEvents::OnJoystickUpEvent().Raise(v);
-    });
-    _joystick->onJoystickPointerDragEvent.Add([](const Vector2& v) {
-      GameScreenEvents::OnJoystickDragEvent().Raise(v);
-    });
+    _joystick->onPointerDownEvent.Add(
+        [](const Vector3& p) { GameScreenEvents::OnPointerDownEvent().Raise(p); });
+    _joystick->draggedPositionEvent.Add(
+        [](const Vector3& p) { GameScreenEvents::OnDraggedPositionEvent().Raise(p); });
+    _joystick->onPointerUpEvent.Add(
+        [](const Vector3& p) { GameScreenEvents::OnPointerUpEvent().Raise(p); });
+    _joystick->onJoystickPointerDownEvent.Add(
+        [](const Vector3& p) { GameScreenEvents::OnJoystickDownEvent().Raise(p); });
+    _joystick->onJoystickPointerUpEvent.Add(
+        [](const Vector3& v) { GameScreenEvents::OnJoystickUpEvent().Raise(v); });
+    _joystick->onJoystickPointerDragEvent.Add(
+        [](const Vector2& v) { GameScreenEvents::OnJoystickDragEvent().Raise(v); });
     RunFrames(1);
     _centre = platform::RectTransformUtility::WorldToScreenPoint(
         nullptr, _background->GetTransform().Position());

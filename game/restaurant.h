@@ -37,7 +37,7 @@ class Restaurant : public platform::Component {
   static constexpr const char* IS_RATE_US_KEY = "isRateUs";
 
   // Design data, in declaration order.
-  platform::Handle<CustomerController> customerController;
+  platform::Handle<::CustomerController> customerController;
   platform::Handle<::CameraController> cameraController;
   platform::Handle<::PlayerController> playerController;
   platform::Handle<platform::Transform> resultTablewareContainerTransform;

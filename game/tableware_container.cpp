@@ -270,23 +270,23 @@ void TablewareContainer::PutObjectsFromTablewareContainer(ITablewareContainer* o
 
   if (TriggerHandler* giving = state->otherTrigger.Get()) {
     giving->GetGameObject().SetActive(true);
-    giving->OnContactExitEvent().Add(*this, [this, state, finish](TriggerHandler*,
-                                                                  Collider* leaving) {
-      Rigidbody* body = leaving ? leaving->AttachedRigidbody() : nullptr;
-      if (!body || body->IsKinematic()) return;
-      std::vector<Handle<Rigidbody>>* list = state->List();
-      auto it = std::find_if(list->begin(), list->end(),
-                             [body](const Handle<Rigidbody>& b) { return b.Get() == body; });
-      if (it == list->end()) return;
-      list->erase(it);
-      std::erase_if(*list, [](const Handle<Rigidbody>& b) { return !b.IsAlive(); });
-      if (list->empty()) finish();
-      if (!Holds(body)) {
-        // Food that fell beside the utensil stays in the level and goes with it.
-        Level* level = _cachedLevel.Get();
-        body->GetTransform().SetParent(level ? &level->GetTransform() : nullptr, true);
-      }
-    });
+    giving->OnContactExitEvent().Add(
+        *this, [this, state, finish](TriggerHandler*, Collider* leaving) {
+          Rigidbody* body = leaving ? leaving->AttachedRigidbody() : nullptr;
+          if (!body || body->IsKinematic()) return;
+          std::vector<Handle<Rigidbody>>* list = state->List();
+          auto it = std::find_if(list->begin(), list->end(),
+                                 [body](const Handle<Rigidbody>& b) { return b.Get() == body; });
+          if (it == list->end()) return;
+          list->erase(it);
+          std::erase_if(*list, [](const Handle<Rigidbody>& b) { return !b.IsAlive(); });
+          if (list->empty()) finish();
+          if (!Holds(body)) {
+            // Food that fell beside the utensil stays in the level and goes with it.
+            Level* level = _cachedLevel.Get();
+            body->GetTransform().SetParent(level ? &level->GetTransform() : nullptr, true);
+          }
+        });
   }
 
   // A held body destroyed on the way sends no exit: it counts as having left.
@@ -303,8 +303,7 @@ void TablewareContainer::PutObjectsFromTablewareContainer(ITablewareContainer* o
 // ---- timed moves ----
 
 void TablewareContainer::TranslateTo(const Transform* toTransform, TransformType transformType,
-                                     const TranslateSettings& settings,
-                                     Callback onFinishCallback) {
+                                     const TranslateSettings& settings, Callback onFinishCallback) {
   if (!toTransform) {
     platform::LogWarning(GetGameObject().Name(), ": utensil move without a target");
     _moveRoutine.Stop();
@@ -319,8 +318,7 @@ void TablewareContainer::TranslateTo(const Transform* toTransform, TransformType
 }
 
 void TablewareContainer::TranslateTo(const Vector3& toPosition, TransformType transformType,
-                                     const TranslateSettings& settings,
-                                     Callback onFinishCallback) {
+                                     const TranslateSettings& settings, Callback onFinishCallback) {
   MovePlan plan;
   plan.kind = MoveKind::kToPosition;
   plan.targetPosition = toPosition;
@@ -328,8 +326,7 @@ void TablewareContainer::TranslateTo(const Vector3& toPosition, TransformType tr
 }
 
 void TablewareContainer::TranslateTo(const std::vector<const Transform*>& transitionTransforms,
-                                     TransformType transformType,
-                                     const TranslateSettings& settings,
+                                     TransformType transformType, const TranslateSettings& settings,
                                      Callback onFinishCallback) {
   std::vector<const Transform*> live;
   for (const Transform* t : transitionTransforms) {
@@ -360,9 +357,8 @@ void TablewareContainer::StartMove(MovePlan plan, TransformType transformType,
   const Vector3 startPosition = Position();
   const Quaternion startRotation = Rotation();
   const unsigned generation = ++_moveGeneration;
-  platform::RoutineHandle handle = StartRoutine(
-      MoveRoutine(std::move(plan), startPosition, startRotation, settings,
-                  std::move(onFinishCallback)));
+  platform::RoutineHandle handle = StartRoutine(MoveRoutine(
+      std::move(plan), startPosition, startRotation, settings, std::move(onFinishCallback)));
   // A move that ended in its first step may have started the next one from its callback.
   if (generation == _moveGeneration) _moveRoutine = handle;
 }
@@ -375,7 +371,8 @@ platform::Routine TablewareContainer::MoveRoutine(MovePlan plan, Vector3 startPo
   while (true) {
     timer += platform::Time::DeltaTime();
     if (timer < settings.duration) {
-      ApplyMove(plan, startPosition, startRotation, settings.curve.Evaluate(timer / settings.duration));
+      ApplyMove(plan, startPosition, startRotation,
+                settings.curve.Evaluate(timer / settings.duration));
       co_await platform::WaitForNextFrame();
       continue;
     }

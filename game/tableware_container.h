@@ -49,7 +49,9 @@ class TablewareContainer : public platform::Component, public ITablewareContaine
     return cameraTranslateSettings;
   }
   platform::Transform* CurrentTransform() const override;
-  platform::Transform* UnloadCameraTransform() const override { return unloadCameraTransform.Get(); }
+  platform::Transform* UnloadCameraTransform() const override {
+    return unloadCameraTransform.Get();
+  }
   platform::Transform* DefaultCameraTransform() const override {
     return defaultCameraTransform.Get();
   }

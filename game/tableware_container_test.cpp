@@ -4,6 +4,7 @@
 
 #include "foundation/util/contact_handlers.h"
 #include "game/kitchen_test_support.h"
+#include "game/live_cuttables.h"
 #include "platform/math/animation_curve.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
@@ -141,8 +142,8 @@ TEST_F(TablewareContainerTest, CurveMoveWithZeroOneOrThreeTransforms) {
   EXPECT_EQ(calls, 1) << "nothing to follow: at once";
 
   Transform* only = MakePoint({0.0f, 0.0f, 4.0f}, {0.0f, 45.0f, 0.0f});
-  utensil->TranslateTo(std::vector<const Transform*>{only}, TransformType::Default,
-                       Settings(0.5f), [&] { ++calls; });
+  utensil->TranslateTo(std::vector<const Transform*>{only}, TransformType::Default, Settings(0.5f),
+                       [&] { ++calls; });
   RunFor(0.25f);
   EXPECT_NEAR(utensil->Position().x, 0.0f, EPS) << "one transform: a straight move";
   RunFor(0.5f);
@@ -299,6 +300,32 @@ TEST_F(TablewareContainerTest, HeldBodiesAreWeak) {
   utensil->PutCookedObjectsInside({food});
   platform::Destroy(&food->GetGameObject());
   EXPECT_TRUE(utensil->CookedObjects().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TablewareContainerTest, CollisionWithLooseCuttablesIsIgnoredAndRestored) {
+  TestUtensil* utensil = MakeUtensil("pan", {});
+  platform::Rigidbody* loose = MakeFood("loose", {5.0f, 0.0f, 0.0f});
+  platform::Rigidbody* held = MakeFood("held", {});
+  utensil->PutCookedObjectsInside({held});
+  LiveCuttables::SetBackend({nullptr, nullptr, [&] {
+                               return std::vector<LiveCuttable>{
+                                   {loose, loose->GetComponent<platform::Collider>()},
+                                   {held, held->GetComponent<platform::Collider>()}};
+                             }});
+  platform::Collider* own = utensil->ContainerColliders()[0];
+  utensil->IgnoreCollisionForAllCookedObjects(true);
+  EXPECT_TRUE(
+      platform::Physics::GetIgnoreCollision(own, loose->GetComponent<platform::Collider>()));
+  EXPECT_FALSE(
+      platform::Physics::GetIgnoreCollision(own, held->GetComponent<platform::Collider>()));
+  utensil->IgnoreCollisionForAllCookedObjects(false);
+  EXPECT_FALSE(
+      platform::Physics::GetIgnoreCollision(own, loose->GetComponent<platform::Collider>()));
+  LiveCuttables::SetBackend({});
 }
 
 }  // namespace

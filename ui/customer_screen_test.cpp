@@ -105,7 +105,9 @@ TEST_F(CustomerScreenTest, OrderShowsAtOneSecondAndHidesAtTwo) {
 class RecipeEmojiTest : public ui_testing::UiFixture {
  protected:
   RecipeEmojiTest() {
-    iconTemplate = platform::GameObject::CreateTemplate("RecipeEmojiIngredient");
+    auto owned = platform::GameObject::CreateTemplate("RecipeEmojiIngredient");
+    iconTemplate = owned.get();
+    platform::TemplateRegistry::Add("RecipeEmojiIngredient", std::move(owned));
     auto* icon = iconTemplate->AddComponent<RecipeEmojiIngredient>();
     icon->ingredientImage = iconTemplate->AddComponent<platform::Image>();
     icon->showAnimation = MakeTimeline(*iconTemplate, "show", 0.05f);
@@ -113,7 +115,7 @@ class RecipeEmojiTest : public ui_testing::UiFixture {
     icon->readyAnimation = MakeTimeline(*iconTemplate, "ready", 0.05f);
     platform::GameObject* o = platform::GameObject::Create("bubble");
     bubble = o->AddComponent<RecipeEmoji>();
-    bubble->ingredientTemplate = iconTemplate.get();
+    bubble->ingredientTemplate = iconTemplate;
     bubble->recipeResultImage = o->AddComponent<platform::Image>();
     bubble->firstIngredientShowDelay = 0.2f;
     bubble->showDelayBetweenIngredients = 0.1f;
@@ -121,11 +123,10 @@ class RecipeEmojiTest : public ui_testing::UiFixture {
     bubble->showDelayBetweenForbiddens = 0.2f;
     for (IngredientType t : {IngredientType::Tomato, IngredientType::Onion, IngredientType::Carrot})
       bubble->ingredientTypeToSprite[t] = std::make_shared<platform::Sprite>();
-    bubble->recipeResultTypeToSprite[RecipeResultType::Salad] = std::make_shared<platform::Sprite>();
+    bubble->recipeResultTypeToSprite[RecipeResultType::Salad] =
+        std::make_shared<platform::Sprite>();
   }
-  ~RecipeEmojiTest() override { platform::DestroyImmediate(iconTemplate.release()); }
-
-  std::unique_ptr<platform::GameObject> iconTemplate;
+  platform::GameObject* iconTemplate = nullptr;  // owned by the registry
   RecipeEmoji* bubble = nullptr;
 };
 
@@ -166,8 +167,8 @@ TEST_F(RecipeEmojiTest, IconsAndForbiddenMarksKeepTheirRhythm) {
 }
 
 TEST_F(RecipeEmojiTest, ReInitReturnsIconsToThePoolFirst) {
-  bubble->Init(RecipeResultType::HotDish, {{IngredientType::Tomato, true},
-                                           {IngredientType::Onion, false}});
+  bubble->Init(RecipeResultType::HotDish,
+               {{IngredientType::Tomato, true}, {IngredientType::Onion, false}});
   std::vector<platform::GameObject*> first;
   for (auto* i : bubble->Ingredients()) first.push_back(&i->GetGameObject());
   EXPECT_EQ(bubble->recipeResultImage->GetSprite(), nullptr);  // no picture for HotDish
@@ -198,7 +199,7 @@ class FakeFridge : public IUIFridgeStage {
 TEST_F(RecipeEmojiTest, RibbonLightsOnlyCorrectIngredientsOnTheScales) {
   platform::GameObject* o = platform::GameObject::Create("ribbon");
   auto* ribbon = o->AddComponent<RibbonRecipe>();
-  ribbon->ingredientTemplate = iconTemplate.get();
+  ribbon->ingredientTemplate = iconTemplate;
   ribbon->ingredientTypeToSprite = bubble->ingredientTypeToSprite;
   FakeFridge fridge;
   ribbon->Init(&fridge, RecipeResultType::Salad,

@@ -38,8 +38,8 @@ ResultEmojiPanel* MakeEmojiPanel(platform::GameObject& parent) {
   panel->progressBar = bar;
   platform::GameObject* label = platform::GameObject::Create("label", &o->GetTransform());
   panel->levelResultLabel = label->AddComponent<platform::Text>();
-  for (CustomerReactionType r : {CustomerReactionType::Sad, CustomerReactionType::Happy,
-                                 CustomerReactionType::VeryHappy}) {
+  for (CustomerReactionType r :
+       {CustomerReactionType::Sad, CustomerReactionType::Happy, CustomerReactionType::VeryHappy}) {
     platform::GameObject* i = platform::GameObject::Create("icon", &o->GetTransform());
     i->GetTransform().SetLocalPosition({-999.0f, 7.0f, 0.0f});
     auto* icon = i->AddComponent<ResultEmojiPanelIcon>();
@@ -89,9 +89,9 @@ class ResultScreenTest : public ui_testing::UiFixture {
     screen->orderLabel = order->AddComponent<platform::Text>();
     platform::GameObject* raw = templ.get();
     platform::TemplateRegistry::Add("DefaultResultScreen", std::move(templ));
-    root.screens->screens = {raw->GetComponent<DefaultResultScreen>(),
-                             ui_testing::MakeScreenTemplate(CustomUI::ScreenType::DayResult,
-                                                            "day", false)};
+    root.screens->screens = {
+        raw->GetComponent<DefaultResultScreen>(),
+        ui_testing::MakeScreenTemplate(CustomUI::ScreenType::DayResult, "day", false)};
   }
   DefaultResultScreen* Show() {
     GUIManager::ShowScreen(CustomUI::ScreenType::DefaultResultScreen);
@@ -111,8 +111,11 @@ TEST_F(ResultScreenTest, ResultLabelTable) {
     bool visible;
     const char* text;
   };
-  const Case cases[] = {{0.15f, false, "15%"}, {0.2f, true, "20%"}, {0.875f, true, "88%"},
-                        {0.125f, false, "12%"}, {0.5f, true, "50%"}};
+  const Case cases[] = {{0.15f, false, "15%"},
+                        {0.2f, true, "20%"},
+                        {0.875f, true, "88%"},
+                        {0.125f, false, "12%"},
+                        {0.5f, true, "50%"}};
   platform::GameObject* host = platform::GameObject::Create("host");
   ResultEmojiPanel* panel = MakeEmojiPanel(*host);
   for (const Case& c : cases) {
@@ -158,7 +161,7 @@ TEST_F(ResultScreenTest, ScreenShowsTheEntryOfItsOwnLevelAndRaisesFinishedOnce) 
   EXPECT_EQ(screen->coinsRewardPanel->coinsCountLabel->GetText(), "+12");
   EXPECT_FALSE(screen->nextButton->button->Interactable());
   flow.coins = 100;  // shown by the shared counter on its first frame
-  RunFor(1.9f);  // the bar fills from 1 s for 0.5 s
+  RunFor(1.9f);      // the bar fills from 1 s for 0.5 s
   EXPECT_EQ(finished, 1);
   EXPECT_NEAR(screen->resultEmojiPanel->progressBar->FillAmount(), 0.7f, 1e-5f);
   EXPECT_EQ(screen->resultEmojiPanel->levelResultLabel->GetText(), "70%");
@@ -222,22 +225,26 @@ TEST_F(ResultScreenTest, ZeroCoinsFlyNothing) {
 class LevelsProgressBarTest : public ui_testing::UiFixture {
  protected:
   LevelsProgressBarTest() {
-    itemTemplate = platform::GameObject::CreateTemplate("LevelsProgressBarItem");
+    auto ownedItem = platform::GameObject::CreateTemplate("LevelsProgressBarItem");
+    itemTemplate = ownedItem.get();
+    platform::TemplateRegistry::Add("LevelsProgressBarItem", std::move(ownedItem));
     auto* item = itemTemplate->AddComponent<LevelsProgressBarItem>();
-    for (auto s : {LevelsProgressBarItem::State::NotReadyToPass,
-                   LevelsProgressBarItem::State::ReadyToPass,
-                   LevelsProgressBarItem::State::Passed}) {
+    for (auto s :
+         {LevelsProgressBarItem::State::NotReadyToPass, LevelsProgressBarItem::State::ReadyToPass,
+          LevelsProgressBarItem::State::Passed}) {
       item->stateDatas.push_back({s, MakeTimeline(*itemTemplate, "state", 0.1f)});
     }
-    targetTemplate = platform::GameObject::CreateTemplate("LevelsProgressBarTarget");
+    auto ownedTarget = platform::GameObject::CreateTemplate("LevelsProgressBarTarget");
+    targetTemplate = ownedTarget.get();
+    platform::TemplateRegistry::Add("LevelsProgressBarTarget", std::move(ownedTarget));
     auto* target = targetTemplate->AddComponent<LevelsProgressBarTarget>();
     target->label = targetTemplate->AddComponent<platform::Text>();
     target->achieveAnimation = MakeTimeline(*targetTemplate, "achieve", 0.1f);
 
     platform::GameObject* o = platform::GameObject::Create("bar");
     bar = o->AddComponent<LevelsProgressBar>();
-    bar->itemTemplate = itemTemplate.get();
-    bar->targetTemplate = targetTemplate.get();
+    bar->itemTemplate = itemTemplate;
+    bar->targetTemplate = targetTemplate;
     platform::GameObject* layout = platform::GameObject::Create("layout", &o->GetTransform());
     layout->AddComponent<platform::RectTransform>();
     bar->itemsLayoutGroup = layout->AddComponent<platform::HorizontalLayoutGroup>();
@@ -247,16 +254,13 @@ class LevelsProgressBarTest : public ui_testing::UiFixture {
     bar->progressFillDuration = 0.3f;
     bar->showAnimation = MakeTimeline(*o, "show", 0.2f);
   }
-  ~LevelsProgressBarTest() override {
-    platform::DestroyImmediate(itemTemplate.release());
-    platform::DestroyImmediate(targetTemplate.release());
-  }
   static bool AtEnd(LevelsProgressBarItem* item, LevelsProgressBarItem::State s) {
     return item->stateDatas[static_cast<std::size_t>(s)].showAnimation->CurrentState() ==
            MTweens::MTweenState::EndState;
   }
 
-  std::unique_ptr<platform::GameObject> itemTemplate, targetTemplate;
+  platform::GameObject* itemTemplate = nullptr;  // owned by the registry
+  platform::GameObject* targetTemplate = nullptr;
   LevelsProgressBar* bar = nullptr;
   ui_testing::FakeGameFlow flow;
 };

@@ -73,12 +73,12 @@ void GameScreen::OnCreate() {
     js->DraggedPositionEvent().Add(*this,
                                    [](platform::Vector3 p) { OnDraggedPositionEvent().Raise(p); });
     js->PointerUpEvent().Add(*this, [](platform::Vector3 p) { OnPointerUpEvent().Raise(p); });
-    js->JoystickPointerDownEvent().Add(
-        *this, [](platform::Vector3 p) { OnJoystickDownEvent().Raise(p); });
+    js->JoystickPointerDownEvent().Add(*this,
+                                       [](platform::Vector3 p) { OnJoystickDownEvent().Raise(p); });
     js->JoystickPointerUpEvent().Add(*this,
                                      [](platform::Vector3 v) { OnJoystickUpEvent().Raise(v); });
-    js->JoystickPointerDragEvent().Add(
-        *this, [](platform::Vector2 v) { OnJoystickDragEvent().Raise(v); });
+    js->JoystickPointerDragEvent().Add(*this,
+                                       [](platform::Vector2 v) { OnJoystickDragEvent().Raise(v); });
   } else if (joystick) {
     platform::LogError("GameScreen: the joystick reference is no joystick event source");
   }

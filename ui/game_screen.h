@@ -51,9 +51,7 @@ class GameScreen : public CustomUI::Screen {
   GameScreen(const GameScreen& other);
 
   IJoystickEventSource* Joystick() const;
-  const std::vector<platform::Handle<UILevelStage>>& UILevelStages() const {
-    return uiLevelStages;
-  }
+  const std::vector<platform::Handle<UILevelStage>>& UILevelStages() const { return uiLevelStages; }
 
   void ShowSuccessMessage();
   void ShowFailMessage();

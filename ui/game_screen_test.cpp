@@ -111,11 +111,14 @@ class GameScreenTest : public ui_testing::UiFixture {
     platform::TemplateRegistry::Add("GameScreen", std::move(templ));
     root.screens->screens = {raw->GetComponent<GameScreen>()};
     // Record every relayed event.
-    GameScreen::OnJoystickDragEvent().Add([this](Vector2 v) { log.push_back(Fmt("JDrag", v.x, v.y)); });
+    GameScreen::OnJoystickDragEvent().Add(
+        [this](Vector2 v) { log.push_back(Fmt("JDrag", v.x, v.y)); });
     GameScreen::OnDraggedPositionEvent().Add(
         [this](Vector3 p) { log.push_back(Fmt("Dragged", p.x, p.y)); });
-    GameScreen::OnJoystickDownEvent().Add([this](Vector3 p) { log.push_back(Fmt("JDown", p.x, p.y)); });
-    GameScreen::OnPointerDownEvent().Add([this](Vector3 p) { log.push_back(Fmt("Down", p.x, p.y)); });
+    GameScreen::OnJoystickDownEvent().Add(
+        [this](Vector3 p) { log.push_back(Fmt("JDown", p.x, p.y)); });
+    GameScreen::OnPointerDownEvent().Add(
+        [this](Vector3 p) { log.push_back(Fmt("Down", p.x, p.y)); });
     GameScreen::OnJoystickUpEvent().Add([this](Vector3 v) { log.push_back(Fmt("JUp", v.x, v.y)); });
     GameScreen::OnPointerUpEvent().Add([this](Vector3 p) { log.push_back(Fmt("Up", p.x, p.y)); });
   }
@@ -252,8 +255,11 @@ TEST_F(GameScreenTest, NextButtonRule) {
     int nexts;
   };
   const Case cases[] = {
-      {IUIStage::NOT_CUTTING_BOARD, 0, 1}, {0, 0, 0}, {1, 0, 0},
-      {IUIStage::CUTTING_PHASE_CUT, 1, 0}, {IUIStage::CUTTING_PHASE_CLEAN_BOARD, 0, 1},
+      {IUIStage::NOT_CUTTING_BOARD, 0, 1},
+      {0, 0, 0},
+      {1, 0, 0},
+      {IUIStage::CUTTING_PHASE_CUT, 1, 0},
+      {IUIStage::CUTTING_PHASE_CLEAN_BOARD, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
@@ -280,9 +286,9 @@ TEST(DragDirectionTest, Table) {
     Vector2 v;
     Direction expected;
   };
-  const Case cases[] = {{{1, 1}, Direction::Up},     {{-1, 1}, Direction::Up},
-                        {{1, -1}, Direction::Down},  {{0, 0}, Direction::Down},
-                        {{2, 1}, Direction::Right},  {{-2, 1}, Direction::Left}};
+  const Case cases[] = {{{1, 1}, Direction::Up},    {{-1, 1}, Direction::Up},
+                        {{1, -1}, Direction::Down}, {{0, 0}, Direction::Down},
+                        {{2, 1}, Direction::Right}, {{-2, 1}, Direction::Left}};
   for (const Case& c : cases) {
     EXPECT_EQ(UIDraggedActiveArea::GetDragDirection(c.v), c.expected) << c.v.x << "," << c.v.y;
   }

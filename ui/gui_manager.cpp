@@ -50,8 +50,7 @@ void GUIManager::Input(const platform::Component* sender, bool enable) {
   if (it == disablesInput.end()) {
     if (sender->IsDestroyed()) {
       // A destroyed holder could never release the lock.
-      platform::LogWarning("GUIManager.InputDisable: ignored for a destroyed ",
-                           sender->TypeName());
+      platform::LogWarning("GUIManager.InputDisable: ignored for a destroyed ", sender->TypeName());
       return;
     }
     disablesInput.emplace_back(const_cast<platform::Component*>(sender));

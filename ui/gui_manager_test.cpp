@@ -36,12 +36,12 @@ TEST_F(InputLockTest, LockIsASetOfHolders) {
     std::vector<Step> steps;
   };
   const std::vector<Case> cases = {
-      {"two holders release in turn", {{0, false, false}, {1, false, false}, {0, true, false},
-                                       {1, true, true}}},
+      {"two holders release in turn",
+       {{0, false, false}, {1, false, false}, {0, true, false}, {1, true, true}}},
       {"double lock, single release", {{0, false, false}, {0, false, false}, {0, true, true}}},
       {"release by a stranger on an empty list", {{2, true, true}}},
-      {"release by a stranger keeps the lock", {{0, false, false}, {2, true, false},
-                                                {0, true, true}}},
+      {"release by a stranger keeps the lock",
+       {{0, false, false}, {2, true, false}, {0, true, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -132,7 +132,8 @@ void LevelsProgressBar::Initialize() {
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     LevelsProgressBarItem* item = items[static_cast<std::size_t>(i)].Get();
     if (!item) continue;
-    if (i < _position) item->PlayStateAnimation(LevelsProgressBarItem::State::Passed, true, nullptr);
+    if (i < _position)
+      item->PlayStateAnimation(LevelsProgressBarItem::State::Passed, true, nullptr);
     if (i == _position) {
       item->PlayStateAnimation(LevelsProgressBarItem::State::ReadyToPass, true, nullptr);
     }
@@ -190,8 +191,7 @@ void LevelsProgressBar::OnShown() {
   });
 }
 
-platform::Routine LevelsProgressBar::FillRoutine(float from, float to,
-                                                 std::function<void()> done) {
+platform::Routine LevelsProgressBar::FillRoutine(float from, float to, std::function<void()> done) {
   float t = 0.0f;
   while (true) {
     co_await platform::WaitForNextFrame();

@@ -2,7 +2,6 @@
 
 #include "ui/class_event.h"
 
-
 platform::Event<Popup*>& Popup::OnShow() {
   static platform::Event<Popup*>* event = nullptr;
   return ClassWideEvent(event);

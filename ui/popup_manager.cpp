@@ -75,8 +75,7 @@ void PopupManager::HidePopup(PopupType type, std::function<void()> onHideCallbac
 
 void PopupManager::DestroyPopup(Popup* popup) {
   if (!popup) return;
-  std::erase_if(_activePopups, [popup](const platform::Handle<Popup>& p) {
-    return !p || p.Get() == popup;
-  });
+  std::erase_if(_activePopups,
+                [popup](const platform::Handle<Popup>& p) { return !p || p.Get() == popup; });
   platform::Destroy(&popup->GetGameObject());
 }

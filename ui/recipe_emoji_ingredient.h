@@ -31,8 +31,7 @@ class RecipeEmojiIngredient : public platform::Component {
   bool IsCorrect() const { return isCorrect; }
   std::size_t PendingCount() const { return _pending.size(); }
 
-  void Init(IngredientType ingredientType, std::shared_ptr<platform::Sprite> sprite,
-            bool correct);
+  void Init(IngredientType ingredientType, std::shared_ptr<platform::Sprite> sprite, bool correct);
   void ShowIngredient(float delay, bool immediately);
   // Nothing for a correct ingredient.
   void TryShowForbidden(float delay, bool immediately);

@@ -55,20 +55,19 @@ void ScreenManager::ShowScreen(ScreenType screenType, Screen::Callback onShowSta
   platform::Handle<ScreenManager> self(this);
   Screen::Callback hideStart = actualScreenWrapper->onHideStart;
   Screen::Callback hideComplete = actualScreenWrapper->onHideComplete;
-  current->Hide(std::move(hideStart),
-                [self, screenType, onShowStart = std::move(onShowStart),
-                 onShowComplete = std::move(onShowComplete),
-                 hideComplete = std::move(hideComplete)](Screen* old) {
-                  ScreenManager* manager = self.Get();
-                  if (manager && manager->actualScreen.Raw() == old) {
-                    // The wrapper must never outlive its screen.
-                    manager->actualScreenWrapper.reset();
-                    manager->actualScreen.Reset();
-                  }
-                  platform::Destroy(&old->GetGameObject());
-                  if (manager) manager->ShowNew(screenType, onShowStart, onShowComplete);
-                  if (hideComplete) hideComplete(old);
-                });
+  current->Hide(std::move(hideStart), [self, screenType, onShowStart = std::move(onShowStart),
+                                       onShowComplete = std::move(onShowComplete),
+                                       hideComplete = std::move(hideComplete)](Screen* old) {
+    ScreenManager* manager = self.Get();
+    if (manager && manager->actualScreen.Raw() == old) {
+      // The wrapper must never outlive its screen.
+      manager->actualScreenWrapper.reset();
+      manager->actualScreen.Reset();
+    }
+    platform::Destroy(&old->GetGameObject());
+    if (manager) manager->ShowNew(screenType, onShowStart, onShowComplete);
+    if (hideComplete) hideComplete(old);
+  });
 }
 
 void ScreenManager::ShowNew(ScreenType screenType, Screen::Callback onShowStart,

@@ -45,8 +45,8 @@ class ScreenManager : public platform::Component, public ICoinsPresenter {
   // Design-time fields, in declaration order.
   std::vector<platform::Handle<Screen>> screens;  // templates, one per shown type
   platform::Handle<UISharedObjects> uiSharedObjects;
-  platform::Handle<MTweens::MTween> fadeIn;   // brings the cover up
-  platform::Handle<MTweens::MTween> fadeOut;  // takes it away
+  platform::Handle<MTweens::MTween> fadeIn;           // brings the cover up
+  platform::Handle<MTweens::MTween> fadeOut;          // takes it away
   platform::Handle<platform::Component> rateUsPopup;  // implements IRateUsPopup
   platform::Handle<UICollectEffect> coinsCollectEffect;
 

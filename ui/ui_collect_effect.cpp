@@ -50,15 +50,14 @@ void UICollectEffect::Collect(int coins, int resultValue, const platform::Vector
 }
 
 void UICollectEffect::Spawn(const std::shared_ptr<Run>& run, platform::Vector3 position) {
-  platform::GameObject* coin =
-      objectsTemplate ? platform::Instantiate(*objectsTemplate, &GetTransform())
-                      : platform::GameObject::Create("coin", &GetTransform());
+  platform::GameObject* coin = objectsTemplate
+                                   ? platform::Instantiate(*objectsTemplate, &GetTransform())
+                                   : platform::GameObject::Create("coin", &GetTransform());
   if (!coin) coin = platform::GameObject::Create("coin", &GetTransform());
   coin->GetTransform().SetLocalScale(platform::Vector3(1.0f, 1.0f, 1.0f));
-  const platform::Vector3 d =
-      platform::Vector3(platform::Random::Range(-1.0f, 1.0f), platform::Random::Range(-1.0f, 1.0f),
-                        0.0f)
-          .Normalized();
+  const platform::Vector3 d = platform::Vector3(platform::Random::Range(-1.0f, 1.0f),
+                                                platform::Random::Range(-1.0f, 1.0f), 0.0f)
+                                  .Normalized();
   coin->GetTransform().SetPosition(position + d * 0.1f);
   StartRoutine(Move(run, platform::Handle<platform::GameObject>(coin), d));
 }

@@ -100,8 +100,8 @@ platform::Image* Picture(GameObject& o, bool raycast = false) {
 }
 
 // A timeline that fades a group of `o` (made when missing) from `from` to `to`.
-MTweens::MTweenAnimation* FadeTimeline(GameObject& o, const std::string& name, float from,
-                                       float to, float seconds) {
+MTweens::MTweenAnimation* FadeTimeline(GameObject& o, const std::string& name, float from, float to,
+                                       float seconds) {
   auto* group = o.GetComponent<platform::CanvasGroup>();
   if (!group) group = o.AddComponent<platform::CanvasGroup>();
   GameObject* holder = GameObject::Create(name, &o.GetTransform());
@@ -149,8 +149,7 @@ MBTweenAnimation* ScreenFade(GameObject& screen, const std::string& name, float 
 }
 
 UIAnimatedButtonWrapper* AnimatedButton(const std::string& name, GameObject& parent,
-                                        const std::string& text, Vector2 anchor,
-                                        Vector2 position) {
+                                        const std::string& text, Vector2 anchor, Vector2 position) {
   GameObject* o = Box(name, parent, anchor, position, {360.0f, 120.0f});
   Picture(*o, true);
   auto* wrapper = o->AddComponent<UIAnimatedButtonWrapper>();
@@ -202,8 +201,8 @@ std::unique_ptr<GameObject> BuildCustomerScreen() {
 
   GameObject* order = Box("Order", *templ, {0.5f, 0.8f}, {0.0f, 0.0f}, {500.0f, 200.0f});
   Label("Title", *order, "ORDER", 48, {0.5f, 0.5f}, {0.0f, 50.0f}, {500.0f, 80.0f});
-  screen->orderLabel = Label("Number", *order, "1", 72, {0.5f, 0.5f}, {0.0f, -40.0f},
-                             {500.0f, 100.0f});
+  screen->orderLabel =
+      Label("Number", *order, "1", 72, {0.5f, 0.5f}, {0.0f, -40.0f}, {500.0f, 100.0f});
   screen->showOrderAnimation = ScaleTimeline(*order, "ShowOrder", 0.0f, 1.0f, POP);
   screen->hideOrderAnimation = ScaleTimeline(*order, "HideOrder", 1.0f, 0.0f, POP);
   order->GetTransform().SetLocalScale(Vector3(0.0f, 0.0f, 0.0f));
@@ -217,8 +216,8 @@ std::unique_ptr<GameObject> BuildGameScreen() {
   GameObject* joystick = Stretch("Joystick", *templ);
   Picture(*joystick, true)->SetColor(platform::Color::Clear);
   Stretch("Panels", *templ);
-  screen->nextButton = AnimatedButton("NextStageButton", *templ, "NEXT", {0.5f, 0.1f},
-                                      {0.0f, 0.0f});
+  screen->nextButton =
+      AnimatedButton("NextStageButton", *templ, "NEXT", {0.5f, 0.1f}, {0.0f, 0.0f});
   screen->successAnnouncerController =
       Announcer("SuccessAnnouncer", *templ, {"Great!", "Perfect!", "Nice!", "Well done!"});
   screen->failAnnouncerController = Announcer("FailAnnouncer", *templ, {"Oops!", "Missed!"});
@@ -251,8 +250,8 @@ ResultEmojiPanel* BuildEmojiPanel(GameObject& parent) {
                                             CustomerReactionType::VeryHappy};
   float x = -300.0f;
   for (CustomerReactionType r : reactions) {
-    GameObject* i = Box("Icon" + std::to_string(static_cast<int>(r)), *o, {0.5f, 0.5f},
-                        {x, 40.0f}, {90.0f, 90.0f});
+    GameObject* i = Box("Icon" + std::to_string(static_cast<int>(r)), *o, {0.5f, 0.5f}, {x, 40.0f},
+                        {90.0f, 90.0f});
     x += 200.0f;
     Picture(*i);
     auto* icon = i->AddComponent<ResultEmojiPanelIcon>();
@@ -275,8 +274,7 @@ std::unique_ptr<GameObject> BuildDefaultResultScreen() {
   screen->announcerShowAnimation = ScaleTimeline(*announcer, "AnnouncerShow", 0.0f, 1.0f, POP);
   screen->announcerShowDelay = 0.2f;
 
-  GameObject* coins = Box("CoinsRewardPanel", *templ, {0.5f, 0.7f}, {0.0f, 0.0f},
-                          {400.0f, 120.0f});
+  GameObject* coins = Box("CoinsRewardPanel", *templ, {0.5f, 0.7f}, {0.0f, 0.0f}, {400.0f, 120.0f});
   auto* reward = coins->AddComponent<CoinsRewardPanel>();
   reward->coinsCountLabel =
       Label("Count", *coins, "+0", 56, {0.5f, 0.5f}, {40.0f, 0.0f}, {260.0f, 100.0f});
@@ -330,7 +328,8 @@ std::unique_ptr<GameObject> BuildRecipeEmoji() {
   AddRect(*templ, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 220.0f});
   templ->AddComponent<platform::Canvas>()->SetRenderMode(platform::RenderMode::kWorldSpace);
   auto* bubble = templ->AddComponent<RecipeEmoji>();
-  bubble->ingredientTemplate = platform::TemplateRegistry::Find(UiTemplates::RECIPE_EMOJI_INGREDIENT);
+  bubble->ingredientTemplate =
+      platform::TemplateRegistry::Find(UiTemplates::RECIPE_EMOJI_INGREDIENT);
   GameObject* result = Box("Result", *templ, {0.5f, 0.5f}, {0.0f, 50.0f}, {120.0f, 120.0f});
   bubble->recipeResultImage = Picture(*result);
   GameObject* icons = Box("Ingredients", *templ, {0.5f, 0.5f}, {0.0f, -60.0f}, {340.0f, 90.0f});

@@ -46,8 +46,8 @@ platform::Routine UIValueCounter::CountRoutine(int from, int to, float duration,
     t += platform::Time::DeltaTime();
     if (t >= duration) break;
     const float k = platform::Mathf::Clamp01(changeValueCurve.Evaluate(t / duration));
-    SetValueInternal(static_cast<int>(std::floor(
-        platform::Mathf::Lerp(static_cast<float>(from), static_cast<float>(to), k))));
+    SetValueInternal(static_cast<int>(
+        std::floor(platform::Mathf::Lerp(static_cast<float>(from), static_cast<float>(to), k))));
     co_await platform::WaitForNextFrame();
   }
   SetValueInternal(to);

@@ -30,17 +30,6 @@ void AssetStorePoolCallback::Raise(GameObject* item) {
   for (auto& listener : listeners) listener(item);
 }
 
-// --- AssetStorePoolableObject ---------------------------------------------------------------
-
-void AssetStorePoolableObject::Initialize(AssetStorePool* pool) { _cachedPool = pool; }
-
-bool AssetStorePoolableObject::ReturnToPool() {
-  AssetStorePool* pool = _cachedPool.Get();
-  if (!pool) return false;
-  pool->Push(&GetGameObject());
-  return true;
-}
-
 // --- AssetSpawnTracker ----------------------------------------------------------------------
 
 void AssetSpawnTracker::Track(const std::string& key, GameObject* instance) {
@@ -145,10 +134,7 @@ void LoadAndInstantiate(const std::shared_ptr<Owner*>& alive, AssetSpawnTracker&
 AssetStorePool::AssetStorePool() : _alive(std::make_shared<AssetStorePool*>(this)) {}
 
 AssetStorePool::AssetStorePool(const AssetStorePool& other)
-    : platform::Component(other),
-      IPool(other),
-      identifier(other.identifier),
-      settings(other.settings),
+    : SceneObjectPool(other),
       _references(other._references),
       _alive(std::make_shared<AssetStorePool*>(this)) {}
 
@@ -159,17 +145,8 @@ AssetStorePool::~AssetStorePool() {
 
 void AssetStorePool::Initialize(const std::string& ident, const PoolSettings& value,
                                 const std::vector<std::string>& keys) {
-  SetIdentifier(ident);
-  settings = value;
   _references = keys;
-  _clock.Start(settings.Speed());
-  if (settings.prewarm) Reset();
-}
-
-void AssetStorePool::OnCreate() { _cachedManager = GetComponent<PoolManager>(); }
-
-void AssetStorePool::OnFirstFrame() {
-  if (settings.prewarm) Reset();
+  StartPool(ident, value);
 }
 
 void AssetStorePool::OnRemove() {
@@ -177,26 +154,10 @@ void AssetStorePool::OnRemove() {
   _tracker.ReleaseAll();
 }
 
-PoolManager* AssetStorePool::Manager() {
-  if (!_cachedManager) _cachedManager = GetComponent<PoolManager>();
-  return _cachedManager.Get();
-}
-
-void AssetStorePool::SetIdentifier(const std::string& ident) {
-  if (ident != identifier) identifier = ident;
-}
-
-void AssetStorePool::SetSettings(const PoolSettings& value) {
-  settings = value;
-  settings.OnValidate();
-}
-
 std::shared_ptr<AssetStorePoolCallback> AssetStorePool::Pop(platform::Transform* parent) {
   auto callback = std::make_shared<AssetStorePoolCallback>();
   DropDeadItems();
-  if (!_objects.empty()) {
-    GameObject* item = _objects.front().Get();
-    _objects.pop_front();
+  if (GameObject* item = TakeOldestIdle()) {
     HandOut(item, parent, *callback);
     return callback;
   }
@@ -220,25 +181,8 @@ std::shared_ptr<AssetStorePoolCallback> AssetStorePool::Pop(platform::Transform*
 
 void AssetStorePool::HandOut(GameObject* item, platform::Transform* parent,
                              AssetStorePoolCallback& callback) {
-  item->GetTransform().SetParent(parent, true);
-  if (settings.autoEnableDisable) item->SetActive(true);
-  item->SendMessage("OnAfterPop");
-  if (settings.Debug()) Log("Pop " + item->Name());
+  HandOutItem(*item, parent);
   callback.Raise(item);
-}
-
-void AssetStorePool::Push(GameObject* item) {
-  if (settings.Debug()) Log(std::string("Push ") + (item ? item->Name() : "none"));
-  if (!item || item->IsDestroyed() || IsDestroyed()) return;
-  if (std::any_of(_objects.begin(), _objects.end(),
-                  [item](const auto& idle) { return idle.Get() == item; })) {
-    platform::LogWarning("[", identifier, "] ", item->Name(), " is already in the pool; ignored");
-    return;
-  }
-  item->SendMessage("OnBeforePush");
-  _objects.emplace_back(item);
-  item->GetTransform().SetParent(&GetTransform(), true);
-  if (settings.autoEnableDisable) item->SetActive(false);
 }
 
 void AssetStorePool::Remove(const std::string& assetReference, NotifyOnRemove* obj) {
@@ -283,14 +227,8 @@ void AssetStorePool::RequestIdleItem() {
     if (!pool || !*pool) return;
     AssetStorePool& self = **pool;
     --self._pending;
-    if (item) self._objects.emplace_back(item);
+    if (item) self.AppendIdle(item);
   });
-}
-
-void AssetStorePool::Clear() {
-  Log("Clear");
-  for (auto& idle : _objects) platform::Destroy(idle.Get());
-  _objects.clear();
 }
 
 void AssetStorePool::Reset() {
@@ -299,41 +237,18 @@ void AssetStorePool::Reset() {
   // Items still on their way count, so a refill never asks for more than minItems.
   if (_references.empty()) return;
   while (Count() + _pending < settings.MinItems()) RequestIdleItem();
-  while (Count() > settings.Threshold()) {
-    platform::Destroy(_objects.front().Get());
-    _objects.pop_front();
-  }
+  TrimToThreshold();
   Log("Prewarm/Reset");
 }
 
-void AssetStorePool::Update() {
-  if (!DTTime::IsPlaying()) return;
-  DropDeadItems();
-  const int intervals = _clock.TakeIntervals(settings.Speed());
-  if (Count() > settings.Threshold()) {
-    const int drop = std::min(intervals, Count() - settings.Threshold());
-    for (int i = 0; i < drop; ++i) {
-      Log("Threshold exceeded: Deleting item");
-      platform::Destroy(_objects.front().Get());
-      _objects.pop_front();
-    }
-  } else if (Count() + _pending < settings.MinItems() && !_references.empty()) {
-    const int add = std::min(intervals, settings.MinItems() - Count() - _pending);
-    for (int i = 0; i < add; ++i) {
-      Log("Below MinItems: Adding item");
-      RequestIdleItem();
-    }
+void AssetStorePool::AddBelowMinItems(int intervals) {
+  // Items still on their way count here too.
+  if (Count() + _pending >= settings.MinItems() || _references.empty()) return;
+  const int add = std::min(intervals, settings.MinItems() - Count() - _pending);
+  for (int i = 0; i < add; ++i) {
+    Log("Below MinItems: Adding item");
+    RequestIdleItem();
   }
-}
-
-void AssetStorePool::DropDeadItems() {
-  _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
-                                [](const auto& idle) { return !idle.IsAlive(); }),
-                 _objects.end());
-}
-
-void AssetStorePool::Log(std::string_view message) const {
-  LogPoolStep(settings, identifier, Count(), message);
 }
 
 // --- AssetStoreObjectContainer ----------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "foundation/pool/ipool.h"
 #include "foundation/pool/pool_clock.h"
 #include "foundation/pool/pool_settings.h"
+#include "foundation/pool/scene_object_pool.h"
 #include "platform/events/event.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
@@ -53,20 +54,8 @@ class NotifyOnRemove final : public platform::Component {
   void OnRemove() override { Destroyed.Raise(AssetKey, this); }
 };
 
-class AssetStorePoolableObject final : public platform::Component, public IPoolableComponent {
+class AssetStorePoolableObject final : public pool_detail::PoolableObjectOf<AssetStorePool> {
   PLATFORM_COMPONENT(AssetStorePoolableObject)
-
- public:
-  AssetStorePoolableObject() = default;
-  AssetStorePoolableObject(const AssetStorePoolableObject& other) : platform::Component(other) {}
-
-  void Initialize(AssetStorePool* pool);
-  void OnBeforePush() override {}
-  void OnAfterPop() override {}
-  bool ReturnToPool() override;
-
- private:
-  platform::Handle<AssetStorePool> _cachedPool;
 };
 
 // Spawned objects per key, with the key's load handle: shared by the pool and the container.
@@ -88,7 +77,8 @@ class AssetSpawnTracker {
   std::map<std::string, AssetLoadHandle> _asyncOperationHandles;
 };
 
-class AssetStorePool : public platform::Component, public IPool {
+// Identity, settings, Push, Clear, maintenance and the idle list come from SceneObjectPool.
+class AssetStorePool : public pool_detail::SceneObjectPool {
   PLATFORM_COMPONENT(AssetStorePool)
 
  public:
@@ -100,47 +90,30 @@ class AssetStorePool : public platform::Component, public IPool {
                   const std::vector<std::string>& keys);
 
   std::shared_ptr<AssetStorePoolCallback> Pop(platform::Transform* parent);
-  virtual void Push(platform::GameObject* item);
   void Remove(const std::string& assetReference, NotifyOnRemove* obj);
 
-  const std::string& Identifier() const override { return identifier; }
-  void SetIdentifier(const std::string& ident) override;
-  PoolSettings& Settings() override { return settings; }
-  void SetSettings(const PoolSettings& value) override;
-  void Clear() override;
   void Reset() override;
-  void Update() override;
-  int Count() const override { return static_cast<int>(_objects.size()); }
   // Items requested for the idle list and still on their way.
   int PendingCount() const { return _pending; }
   const std::vector<std::string>& References() const { return _references; }
-  PoolManager* Manager();
   const AssetSpawnTracker& Tracker() const { return _tracker; }
 
-  void OnCreate() override;
-  void OnFirstFrame() override;
-  void Tick() override { Update(); }
   void OnRemove() override;
 
   // Steps of the shared load-then-instantiate path.
   void OnSpawned(const std::string& key, platform::GameObject* instance);
   void OnSpawnFailed(const std::string& key);
 
-  std::string identifier;
-  PoolSettings settings;
+ protected:
+  void AddBelowMinItems(int intervals) override;
 
  private:
   void CreateItem(std::function<void(platform::GameObject*)> completion);
   void RequestIdleItem();
   void HandOut(platform::GameObject* item, platform::Transform* parent,
                AssetStorePoolCallback& callback);
-  void DropDeadItems();
-  void Log(std::string_view message) const;
 
   std::vector<std::string> _references;
-  std::deque<platform::Handle<platform::GameObject>> _objects;
-  PoolClock _clock;
-  platform::Handle<PoolManager> _cachedManager;
   AssetSpawnTracker _tracker;
   int _pending = 0;
   // Callbacks of the store check this before touching the pool.

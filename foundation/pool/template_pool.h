@@ -6,14 +6,12 @@
 // "OnBeforePush" to the item's components. Items destroyed while idle are dropped.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "foundation/pool/ipool.h"
-#include "foundation/pool/pool_clock.h"
 #include "foundation/pool/pool_settings.h"
+#include "foundation/pool/scene_object_pool.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 
@@ -21,79 +19,39 @@ class PoolManager;
 class TemplatePool;
 
 // Added to every item a TemplatePool makes: knows the pool to go back to.
-class TemplatePoolableObject final : public platform::Component, public IPoolableComponent {
+class TemplatePoolableObject final : public pool_detail::PoolableObjectOf<TemplatePool> {
   PLATFORM_COMPONENT(TemplatePoolableObject)
-
- public:
-  TemplatePoolableObject() = default;
-  // A copy belongs to no pool: only the pool that made an item may take it back.
-  TemplatePoolableObject(const TemplatePoolableObject& other) : platform::Component(other) {}
-
-  void Initialize(TemplatePool* pool);
-  TemplatePool* CachedPool() const { return _cachedPool.Get(); }
-  void OnBeforePush() override {}
-  void OnAfterPop() override {}
-  // Pushes the own object into its pool; false (nothing done) when the pool is gone.
-  bool ReturnToPool() override;
-
- private:
-  platform::Handle<TemplatePool> _cachedPool;
 };
 
-class TemplatePool : public platform::Component, public IPool {
+// Identity, settings, Push, Clear, maintenance and the idle list come from SceneObjectPool.
+class TemplatePool : public pool_detail::SceneObjectPool {
   PLATFORM_COMPONENT(TemplatePool)
 
  public:
   TemplatePool() = default;
   // Copies the design data only; a copy starts with no idle items.
-  TemplatePool(const TemplatePool& other)
-      : platform::Component(other),
-        IPool(other),
-        identifier(other.identifier),
-        templates(other.templates),
-        settings(other.settings) {}
+  TemplatePool(const TemplatePool& other) : SceneObjectPool(other), templates(other.templates) {}
 
   void Initialize(const std::string& ident, const PoolSettings& settings,
                   const std::vector<platform::GameObject*>& templates);
 
   // The oldest idle item, else a new copy when autoCreate is on, else none.
   platform::GameObject* Pop(platform::Transform* parent);
-  virtual void Push(platform::GameObject* item);
-
-  const std::string& Identifier() const override { return identifier; }
-  void SetIdentifier(const std::string& ident) override;
-  PoolSettings& Settings() override { return settings; }
-  void SetSettings(const PoolSettings& value) override;
-  void Clear() override;
   void Reset() override;
-  void Update() override;
-  int Count() const override { return static_cast<int>(_objects.size()); }
 
   // Live templates only.
   std::vector<platform::GameObject*> Templates() const;
   void SetTemplates(const std::vector<platform::GameObject*>& value);
   // True when the list holds no live template (destroyed with an earlier scene).
   bool AllTemplatesGone() const;
-  PoolManager* Manager();
-  const PoolClock& Clock() const { return _clock; }
-  bool Contains(const platform::GameObject* item) const;
 
-  void OnCreate() override;
-  void OnFirstFrame() override;
-  void Tick() override { Update(); }
-
-  std::string identifier;
   std::vector<platform::Handle<platform::GameObject>> templates;
-  PoolSettings settings;
+
+ protected:
+  void AddBelowMinItems(int intervals) override;
 
  private:
   platform::GameObject* CreateItem();
-  void DropDeadItems();
-  void Log(std::string_view message) const;
-
-  std::deque<platform::Handle<platform::GameObject>> _objects;
-  PoolClock _clock;
-  platform::Handle<PoolManager> _cachedManager;
 };
 
 class PoolExtension {

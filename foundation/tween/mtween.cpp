@@ -21,8 +21,7 @@ float PingPong(float t, float length) {
 }  // namespace
 
 MTween::MTween(const MTween& other)
-    : platform::Component(other),
-      IMTween(other),
+    : MTweenPlayback(other, 0.0f),
       tweenEvents(other.tweenEvents),
       easingMethod(other.easingMethod),
       easingType(other.easingType),
@@ -52,9 +51,7 @@ void MTween::OnRemove() {
   for (TweenEvent& e : tweenEvents) {
     if (e.currentEvent) e.currentEvent->RemoveAll();
   }
-  _onSetBeginState.RemoveAll();
-  _onSetEndState.RemoveAll();
-  _updateDisposable.Dispose();
+  MTweenPlayback::OnRemove();
 }
 
 void MTween::Play(float direction) {
@@ -66,16 +63,6 @@ void MTween::Play(float direction) {
 
 void MTween::PlayForward() { Play(1.0f); }
 void MTween::PlayBackward() { Play(-1.0f); }
-
-void MTween::Pause() {
-  _updateDisposable.Dispose();
-  _tweenState = MTweenState::Pause;
-}
-
-void MTween::Stop() {
-  _updateDisposable.Dispose();
-  _tweenState = MTweenState::None;
-}
 
 void MTween::SetBeginState() {
   _updateDisposable.Dispose();
@@ -97,37 +84,6 @@ void MTween::SetEndState() {
   _tweenState = MTweenState::EndState;
   SetTimeInternal(duration);
   _onSetEndState.Raise();
-}
-
-void MTween::PlayForwardFromStart() {
-  SetBeginState();
-  PlayForward();
-}
-
-void MTween::PlayBackwardFromEnd() {
-  SetEndState();
-  PlayBackward();
-}
-
-bool MTween::MoveState(float time, float prevTime) {
-  if (time > prevTime && _tweenState != MTweenState::EndState) {
-    _tweenState = MTweenState::PlayedForward;
-    return true;
-  }
-  if (time < prevTime && _tweenState != MTweenState::BeginState) {
-    _tweenState = MTweenState::PlayedBackward;
-    return true;
-  }
-  return false;
-}
-
-void MTween::SetTime(float time) {
-  if (!MoveState(time, _globalTime)) return;
-  SetTimeInternal(time);
-}
-
-void MTween::SetRelativeTime(float relativeTime) {
-  SetTime(std::clamp(relativeTime, 0.0f, 1.0f) * duration);
 }
 
 bool MTween::TryGetEvent(const std::string& eventName, platform::Event<>*& event) {

@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "foundation/tween/easing_curve.h"
-#include "foundation/tween/imtween.h"
+#include "foundation/tween/mtween_playback.h"
 #include "foundation/tween/tween_event.h"
-#include "platform/events/subscription.h"
-#include "platform/scene/component.h"
 
 namespace MTweens {
 
-class MTween : public platform::Component, public IMTween {
+class MTween : public detail::MTweenPlayback {
  public:
   // Design-time fields.
   std::vector<TweenEvent> tweenEvents;
@@ -33,14 +31,9 @@ class MTween : public platform::Component, public IMTween {
   bool playOnAwake = false;
   float currentEditorTime = 0.0f;
 
-  // IMTween.
-  platform::Event<>& OnSetBeginState() override { return _onSetBeginState; }
-  platform::Event<>& OnSetEndState() override { return _onSetEndState; }
-  MTweenState CurrentState() const override { return _tweenState; }
-  float CurrentTime() const override { return _currentTime; }
+  // IMTween (the rest in MTweenPlayback).
   float Duration() const override { return duration; }
   void PlayForward() override;
-  void Pause() override;
   void PlayBackward() override;
   void SetBeginState() override;
   void SetEndState() override;
@@ -51,19 +44,13 @@ class MTween : public platform::Component, public IMTween {
   LoopType GetLoopType() const { return loopType; }
   std::vector<TweenEvent>& TweenEvents() { return tweenEvents; }
   int CurrentLoop() const { return _currentLoop; }
-  float GlobalTime() const { return _globalTime; }
   float DeltaTime() const;
 
-  MTween() = default;
+  MTween() : MTweenPlayback(0.0f) {}
   // A copy (a clone) takes the design data only and starts idle.
   MTween(const MTween& other);
 
   void Initialize();
-  void Stop();
-  void PlayForwardFromStart();
-  void PlayBackwardFromEnd();
-  void SetTime(float time);
-  void SetRelativeTime(float relativeTime);
   // The design-time listeners of the first event named eventName.
   bool TryGetEvent(const std::string& eventName, platform::Event<>*& event);
   bool CheckTime(int loop, float currentTime, float prevTime);
@@ -78,22 +65,15 @@ class MTween : public platform::Component, public IMTween {
 
  private:
   void Play(float direction);
-  void SetTimeInternal(float time);
+  void SetTimeInternal(float time) override;
   void FireEvents(float prev, float cur);
   void DefaultUpdate();
   void LoopUpdate();
   void PingPongUpdate();
   float Relative(float time) const;
-  bool MoveState(float time, float prevTime);
 
-  platform::Event<> _onSetBeginState;
-  platform::Event<> _onSetEndState;
   bool _isInitialized = false;
-  float _currentTime = 0.0f;
   int _currentLoop = 1;
-  float _globalTime = 0.0f;
-  MTweenState _tweenState = MTweenState::None;
-  platform::Subscription _updateDisposable;
 };
 
 }  // namespace MTweens

@@ -8,8 +8,7 @@
 namespace MTweens {
 
 MTweenAnimation::MTweenAnimation(const MTweenAnimation& other)
-    : platform::Component(other),
-      IMTween(other),
+    : MTweenPlayback(other, FRESH_START_TIME),
       tweensInfos(other.tweensInfos),
       duration(other.duration),
       timeScale(other.timeScale),
@@ -27,12 +26,6 @@ void MTweenAnimation::OnCreate() {
   if (playOnAwake) PlayForward();
 }
 
-void MTweenAnimation::OnRemove() {
-  _updateDisposable.Dispose();
-  _onSetBeginState.RemoveAll();
-  _onSetEndState.RemoveAll();
-}
-
 void MTweenAnimation::RemapReferences(const platform::CloneMap& map) {
   for (TweenInfo& info : tweensInfos) map.RemapInPlace(info.tween);
 }
@@ -46,16 +39,6 @@ void MTweenAnimation::Play(float direction) {
 
 void MTweenAnimation::PlayForward() { Play(1.0f); }
 void MTweenAnimation::PlayBackward() { Play(-1.0f); }
-
-void MTweenAnimation::Pause() {
-  _updateDisposable.Dispose();
-  _tweenState = MTweenState::Pause;
-}
-
-void MTweenAnimation::Stop() {
-  _updateDisposable.Dispose();
-  _tweenState = MTweenState::None;
-}
 
 void MTweenAnimation::SetBeginState() {
   _updateDisposable.Dispose();
@@ -83,37 +66,6 @@ void MTweenAnimation::SetEndState() {
   }
   SetTimeInternal(duration);
   _onSetEndState.Raise();
-}
-
-void MTweenAnimation::PlayForwardFromStart() {
-  SetBeginState();
-  PlayForward();
-}
-
-void MTweenAnimation::PlayBackwardFromEnd() {
-  SetEndState();
-  PlayBackward();
-}
-
-bool MTweenAnimation::MoveState(float time, float prevTime) {
-  if (time > prevTime && _tweenState != MTweenState::EndState) {
-    _tweenState = MTweenState::PlayedForward;
-    return true;
-  }
-  if (time < prevTime && _tweenState != MTweenState::BeginState) {
-    _tweenState = MTweenState::PlayedBackward;
-    return true;
-  }
-  return false;
-}
-
-void MTweenAnimation::SetTime(float time) {
-  if (!MoveState(time, _globalTime)) return;
-  SetTimeInternal(time);
-}
-
-void MTweenAnimation::SetRelativeTime(float relativeTime) {
-  SetTime(std::clamp(relativeTime, 0.0f, 1.0f) * duration);
 }
 
 bool MTweenAnimation::CheckTime(float currentTime, float prevTime) {

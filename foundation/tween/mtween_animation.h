@@ -9,10 +9,8 @@
 
 #include <vector>
 
-#include "foundation/tween/imtween.h"
 #include "foundation/tween/mtween.h"
-#include "platform/events/subscription.h"
-#include "platform/scene/component.h"
+#include "foundation/tween/mtween_playback.h"
 
 namespace MTweens {
 
@@ -23,7 +21,7 @@ struct TweenInfo {
   float progressBar = 0.0f;        // editor display only
 };
 
-class MTweenAnimation : public platform::Component, public IMTween {
+class MTweenAnimation : public detail::MTweenPlayback {
   PLATFORM_COMPONENT(MTweenAnimation)
 
  public:
@@ -37,32 +35,21 @@ class MTweenAnimation : public platform::Component, public IMTween {
   bool useInfinityTime = false;
   float currentEditorTime = 0.0f;
 
-  // IMTween.
-  platform::Event<>& OnSetBeginState() override { return _onSetBeginState; }
-  platform::Event<>& OnSetEndState() override { return _onSetEndState; }
-  MTweenState CurrentState() const override { return _tweenState; }
-  float CurrentTime() const override { return _currentTime; }
+  // IMTween (the rest in MTweenPlayback).
   float Duration() const override { return duration; }
   void PlayForward() override;
-  void Pause() override;
   void PlayBackward() override;
   void SetBeginState() override;
   void SetEndState() override;
 
-  MTweenAnimation() = default;
+  MTweenAnimation() : MTweenPlayback(FRESH_START_TIME) {}
   // A copy (a clone) takes the design data only and starts fresh.
   MTweenAnimation(const MTweenAnimation& other);
 
   float TimeScale() const { return timeScale; }
   void SetTimeScale(float scale) { timeScale = scale; }
   float DeltaTime() const;
-  float GlobalTime() const { return _globalTime; }
 
-  void Stop();
-  void PlayForwardFromStart();
-  void PlayBackwardFromEnd();
-  void SetTime(float time);
-  void SetRelativeTime(float relativeTime);
   bool CheckTime(float currentTime, float prevTime);
   // Recomputes `duration` from the entries (what the editor does when they change).
   void RecalculateDuration();
@@ -70,21 +57,16 @@ class MTweenAnimation : public platform::Component, public IMTween {
   void AddTween(MTween* tween, float delay);
 
   void OnCreate() override;
-  void OnRemove() override;
   void RemapReferences(const platform::CloneMap& map) override;
 
  private:
   void Play(float direction);
-  void SetTimeInternal(float time);
-  bool MoveState(float time, float prevTime);
+  void SetTimeInternal(float time) override;
 
-  platform::Event<> _onSetBeginState;
-  platform::Event<> _onSetEndState;
-  float _currentTime = 0.0f;
+  // Where playing starts on a timeline never set to its begin state.
+  static constexpr float FRESH_START_TIME = 0.1f;
+
   float _currentDelaTime = 0.0f;  // not read
-  float _globalTime = 0.1f;
-  MTweenState _tweenState = MTweenState::None;
-  platform::Subscription _updateDisposable;
 };
 
 }  // namespace MTweens
