@@ -88,7 +88,6 @@ TEST_F(CustomerTest, HideCustomerDestroysAtOnceAndToleratesNone) {
   EXPECT_EQ(hidden, 2);
   EXPECT_FALSE(handle.IsAlive());
   EXPECT_EQ(_content.controller->CurrentCustomer(), nullptr);
-  RunFrames(60) ;
 }
 
 TEST_F(CustomerTest, SettingsWithoutACustomerAreLoggedAndTheShowGoesOn) {
@@ -122,8 +121,8 @@ TEST_F(CustomerTest, SettingsWithoutACustomerAreLoggedAndTheShowGoesOn) {
 TEST_F(CustomerTest, ReactionPlaysItsFaceAndOneEffectAndUnknownReactionsPlayNothing) {
   _content.controller->ShowNewCustomer(&_recipe, nullptr);
   Customer* customer = _content.controller->CurrentCustomer();
-  RunFor(1.0f);
   ASSERT_NE(customer->Head(), nullptr);
+  RunFor(1.0f);
   ASSERT_NE(customer->Head()->CurrentEmotion(), nullptr);
   EXPECT_EQ(customer->Head()->CurrentEmotion()->Type(), CustomerEmotionType::Default);
 

@@ -109,7 +109,8 @@ class CustomerContentBuilder {
     auto templ = platform::GameObject::CreateTemplate(name);
     templ->AddComponent<platform::ParticleSystem>();
     platform::GameObject* raw = templ.get();
-    platform::TemplateRegistry::Add("template:" + name, std::move(templ));
+    platform::TemplateRegistry::Add("template:" + name + "#" + std::to_string(++_registered),
+                                    std::move(templ));
     return raw;
   }
 
@@ -131,7 +132,8 @@ class CustomerContentBuilder {
     emotion->mouthRoot = Child(*templ, "Mouth");
     emotion->mouthAnimation = ui_testing::MakeTimeline(*templ, "mouth", 0.4f);
     platform::GameObject* raw = templ.get();
-    platform::TemplateRegistry::Add("template:" + name, std::move(templ));
+    platform::TemplateRegistry::Add("template:" + name + "#" + std::to_string(++_registered),
+                                    std::move(templ));
     return raw->GetComponent<CustomerEmotion>();
   }
 

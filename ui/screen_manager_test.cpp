@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "ui/ui_collect_effect.h"
+#include "ui/ui_shared_objects.h"
+#include "ui/ui_value_counter.h"
 #include "ui/ui_test_support.h"
 
 namespace {
@@ -156,6 +161,35 @@ TEST_F(ScreenManagerTest, RateUsWithoutPopupGoesOnAtOnce) {
   int closed = 0;
   root.screens->ShowRateUs([&] { ++closed; });
   EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenManagerTest, PresentsTheShopsCoinChanges) {
+  platform::GameObject* shared =
+      platform::GameObject::Create("shared", &root.screens->GetTransform());
+  auto* counter = shared->AddComponent<UIValueCounter>();
+  counter->valueLabel = shared->AddComponent<platform::Text>();
+  counter->valueImage = shared->AddComponent<platform::Image>();
+  auto* holder = shared->AddComponent<UISharedObjects>();
+  holder->valueCounter = counter;
+  root.screens->uiSharedObjects = holder;
+  auto* effect = shared->AddComponent<UICollectEffect>();
+  effect->counter = counter;
+  root.screens->coinsCollectEffect = effect;
+  RunFrames(1);
+  ICoinsPresenter& presenter = ShopServices::CoinsPresenter();
+  presenter.CountCoins(100, 70, 0.3f);
+  RunFor(0.5f);
+  EXPECT_EQ(counter->ShownValue(), 70);
+  presenter.CollectCoins(2, 10);
+  RunFor(3.0f);
+  EXPECT_EQ(counter->ShownValue(), 80);
+  platform::DestroyImmediate(&root.screens->GetGameObject());
+  // The shop falls back to no animation once the manager is gone.
+  ShopServices::CoinsPresenter().CountCoins(1, 2, 0.1f);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/pool/pool_manager.h"
 #include "foundation/util/dt_time.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"

@@ -6,7 +6,6 @@
 // A key's load is released when the last object spawned from it is removed.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>

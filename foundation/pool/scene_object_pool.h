@@ -22,8 +22,6 @@ namespace pool_detail {
 
 class SceneObjectPool : public platform::Component, public IPool {
  public:
-  SceneObjectPool& operator=(const SceneObjectPool&) = delete;
-
   const std::string& Identifier() const override { return identifier; }
   void SetIdentifier(const std::string& ident) override;
   PoolSettings& Settings() override { return settings; }

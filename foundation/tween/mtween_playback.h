@@ -15,7 +15,6 @@ namespace MTweens::detail {
 class MTweenPlayback : public platform::Component, public IMTween {
  public:
   MTweenPlayback(const MTweenPlayback&) = delete;
-  MTweenPlayback& operator=(const MTweenPlayback&) = delete;
 
   // IMTween.
   platform::Event<>& OnSetBeginState() override { return _onSetBeginState; }

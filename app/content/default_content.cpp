@@ -1,0 +1,37 @@
+#include "app/content/default_content.h"
+
+#include "app/content/embedded_data.h"
+#include "app/content/ingredient_templates.h"
+#include "app/content/physics_layers.h"
+#include "cutting/cuttable.h"
+#include "game/resource_manager.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/game_object.h"
+#include "stages/serving/serving_recipe_stages.h"
+
+namespace content {
+
+void RegisterEmbeddedData() {
+  for (const EmbeddedDataFile& file : EmbeddedDataFiles()) {
+    platform::Resources::RegisterEmbedded(file.name, file.text);
+  }
+}
+
+std::vector<std::string> EmbeddedDataNames() {
+  std::vector<std::string> names;
+  for (const EmbeddedDataFile& file : EmbeddedDataFiles()) names.emplace_back(file.name);
+  return names;
+}
+
+void RegisterDefaultContent() {
+  SetupPhysicsLayers();
+  RegisterServingRecipeStages();
+  ResourceManager::SetIngredientTypeReader([](const platform::GameObject& templ) {
+    const Cuttable* cuttable = templ.GetComponent<Cuttable>();
+    return cuttable ? cuttable->IngredientType() : IngredientType::None;
+  });
+  RegisterIngredientTemplates();
+  RegisterEmbeddedData();
+}
+
+}  // namespace content
