@@ -7,8 +7,8 @@
 #include "platform/ui/text.h"
 #include "ui/ui_collect_effect.h"
 #include "ui/ui_shared_objects.h"
-#include "ui/ui_value_counter.h"
 #include "ui/ui_test_support.h"
+#include "ui/ui_value_counter.h"
 
 namespace {
 

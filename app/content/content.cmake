@@ -10,3 +10,7 @@ add_custom_command(
   COMMENT "Embedding data/*.json"
   VERBATIM)
 target_sources(app_content PRIVATE ${CONTENT_EMBEDDED_SOURCE})
+if(TARGET app_content_tests)
+  target_compile_definitions(app_content_tests
+                             PRIVATE KITCHEN_CONTENT_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+endif()

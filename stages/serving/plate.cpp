@@ -33,10 +33,9 @@ void Plate::PlayCompleteParticleSystem() {
 void Plate::SetObjectsDrag() {
   _changeDragRoutine.Stop();
   for (const LiveCuttable& cuttable : LiveCuttables::List()) {
-    _changeDragRoutine =
-        StartRoutine(DragRamp::RampBody(cuttable.body, objectsDrag.Random(),
-                                        objectsAngularDrag.Random(), changeDragDuration,
-                                        changeDragCurve));
+    _changeDragRoutine = StartRoutine(DragRamp::RampBody(cuttable.body, objectsDrag.Random(),
+                                                         objectsAngularDrag.Random(),
+                                                         changeDragDuration, changeDragCurve));
   }
 }
 

@@ -109,9 +109,9 @@ void PlateLevelStageBase::FinishStateInternal(LevelStage* nextStage, Callback on
   };
 
   if (useBezier) {
-    const std::vector<const platform::Transform*> path = {
-        plateTransform.Get(), additionalTranslateTransform.Get(),
-        receiving->UnloadContainerTransform()};
+    const std::vector<const platform::Transform*> path = {plateTransform.Get(),
+                                                          additionalTranslateTransform.Get(),
+                                                          receiving->UnloadContainerTransform()};
     ownPlate->TranslateTo(path, TransformType::Unload, translateSettings, std::move(onArrival));
   } else {
     ownPlate->TranslateTo(receiving->UnloadContainerTransform(), TransformType::Unload,

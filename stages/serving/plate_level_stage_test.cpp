@@ -77,8 +77,7 @@ TEST_F(PlateLevelStageTest, ReceivesTheFoodAndAsLastStageEndsTheLevelThreeSecond
   EXPECT_FALSE(InputLock::IsLocked());
 }
 
-class PlateHandOverTest : public PlateLevelStageTest,
-                          public ::testing::WithParamInterface<bool> {};
+class PlateHandOverTest : public PlateLevelStageTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PlateHandOverTest, HandsOnToTheNextUtensilThenReturnsHome) {
   const bool useBezier = GetParam();

@@ -101,11 +101,11 @@ TEST_F(PlateTest, RampRunsFromCurveZeroAndEndsWithOneCurveOneStep) {
   const Case cases[] = {{0.5f, 30}, {0.0f, 1}, {-1.0f, 1}};
   for (const Case& c : cases) {
     std::vector<float> seen;
-    owner->StartRoutine(DragRamp::Run(c.duration, platform::AnimationCurve::Linear(0, 0, 1, 1),
-                                      [&seen](float a) {
-                                        seen.push_back(a);
-                                        return true;
-                                      }));
+    owner->StartRoutine(
+        DragRamp::Run(c.duration, platform::AnimationCurve::Linear(0, 0, 1, 1), [&seen](float a) {
+          seen.push_back(a);
+          return true;
+        }));
     ASSERT_FALSE(seen.empty()) << c.duration;
     EXPECT_FLOAT_EQ(seen.front(), c.duration > 0.0f ? 0.0f : 1.0f);
     RunFor(1.0f);

@@ -247,8 +247,8 @@ class ServingLevelTest : public ManagerTestFixture {
 
   template <class Kind>
   Kind* AddRecipeStage() {
-    _recipe.stages.push_back(std::make_unique<Kind>());
-    return static_cast<Kind*>(_recipe.stages.back().get());
+    recipe.stages.push_back(std::make_unique<Kind>());
+    return static_cast<Kind*>(recipe.stages.back().get());
   }
 
   // A level over every template added so far, initialised with the recipe; not started.
@@ -258,7 +258,7 @@ class ServingLevelTest : public ManagerTestFixture {
     for (const std::unique_ptr<GameObject>& t : _templates) {
       level->stageTemplates.emplace_back(t->GetComponent<LevelStage>());
     }
-    level->InitializeLevel(&_recipe, camera, player);
+    level->InitializeLevel(&recipe, camera, player);
     return level;
   }
 
@@ -284,7 +284,7 @@ class ServingLevelTest : public ManagerTestFixture {
   CameraController* camera = nullptr;
   PlayerController* player = nullptr;
   Level* level = nullptr;
-  Recipe _recipe;
+  Recipe recipe;
 
  private:
   std::vector<std::unique_ptr<GameObject>> _templates;  // stage templates of the level

@@ -1,0 +1,149 @@
+// The road of one customer, end to end and headless: customer screen, cooking through two
+// scripted stage kinds, rating, result screen and the next customer, over ten levels.
+#include <gtest/gtest.h>
+
+#include "game/input_lock.h"
+#include "game/restaurant_test_support.h"
+#include "platform/scene/component.h"
+#include "ui/gui_manager.h"
+
+namespace {
+
+using restaurant_testing::RestaurantFixture;
+
+struct RoadCase {
+  const char* name;
+  std::vector<float> frames;
+  bool instantSecondStage;
+};
+
+class RestaurantRoadTest : public RestaurantFixture,
+                           public ::testing::WithParamInterface<RoadCase> {
+ protected:
+  void SetUp() override {
+    frames = GetParam().frames;
+    Build(GetParam().instantSecondStage);
+    WatchLevels();
+  }
+
+  // From the customer on screen to the next customer on screen; checks the road in order.
+  void PlayOneLevel(int n, bool firstOfDay) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const int start = static_cast<int>(stamped.size());
+    ASSERT_TRUE(StepUntil([&] { return Seen("screen customer show finished", start); }));
+    Customer* customer = customers.controller->CurrentCustomer();
+    ASSERT_NE(customer, nullptr);
+    ASSERT_TRUE(StepUntil([&] {
+      return customer->CurrentCustomerState().Value() == Customer::CustomerState::Showed;
+    }));
+    ASSERT_NE(customer->CurrentRecipeEmoji(), nullptr);
+    EXPECT_TRUE(customer->CurrentRecipeEmoji()->GetGameObject().ActiveSelf()) << "order shown";
+    const auto day = DayProgressController::GetDayProgressData().levelResultDatas;
+    if (firstOfDay) {
+      EXPECT_TRUE(day.empty()) << "the first recipe of a day clears the day";
+    } else {
+      EXPECT_EQ(day.size(), 1u) << "a later recipe keeps the day";
+    }
+    Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->CurrentState().Value(), Level::State::Initialized);
+
+    // The tap.
+    const int tap = static_cast<int>(stamped.size());
+    UIGameServices::GameFlow().StartCooking();
+    EXPECT_TRUE(GUIManager::IsInputLocked());
+    EXPECT_TRUE(InputLock::IsLocked());
+    ASSERT_TRUE(StepUntil([&] {
+      if (Seen("screen game show finished", tap)) return true;
+      EXPECT_TRUE(GUIManager::IsInputLocked()) << "locked until the cooking screen is shown";
+      return false;
+    }));
+    EXPECT_TRUE(Seen("TrackLevelStarted  level:" + std::to_string(n + 1), tap));
+    EXPECT_FALSE(customer->CurrentRecipeEmoji()->GetGameObject().ActiveSelf()) << "order hidden";
+
+    ASSERT_TRUE(StepUntil([&] { return Seen("E2E level 4", tap); })) << Dump(tap);
+    // Stages in order, each Started then Finishing; the advert half a second after the first
+    // begins to finish; the rating before the finish.
+    const int started0 = Find("E2E stage 0 2", tap);
+    const int finishing0 = Find("E2E stage 0 3", tap);
+    const int advert = Find("ad_interstitial_stage_complete", tap);
+    const int started1 = Find("E2E stage 1 2", tap);
+    const int finishing1 = Find("E2E stage 1 3", tap);
+    const int lastFinishing = Find("E2E level 5", tap);
+    const int finished = Find("E2E level 4", tap);
+    ASSERT_GE(started0, 0);
+    EXPECT_LT(Find("E2E level 2", tap), started0);
+    EXPECT_LT(started0, finishing0);
+    EXPECT_LT(finishing0, started1);
+    EXPECT_LT(started1, finishing1);
+    EXPECT_LT(finishing1, lastFinishing);
+    EXPECT_LT(lastFinishing, finished);
+    ASSERT_GE(advert, 0);
+    EXPECT_NEAR(stamped[advert].time - stamped[finishing0].time, 0.5, 1.5 * FRAME);
+    EXPECT_EQ(Find("ad_interstitial_stage_complete", advert + 1), -1) << "none after the last";
+
+    // Paid, stored, saved.
+    const int coins = 100 * (n + 1);  // ceil(0.333 x 300) each level
+    EXPECT_EQ(StoredSettings::GetInt("coins_count", 0), coins);
+    const auto entries = DayProgressController::GetDayProgressData().levelResultDatas;
+    ASSERT_EQ(entries.size(), firstOfDay ? 1u : 2u);
+    EXPECT_EQ(entries.back(),
+              (DayProgressController::LevelResultData{CustomerReactionType::VeryHappy, 100, 1.0f}));
+    EXPECT_NE(platform::Settings::GetString("day_progress_data").find("\"coinsReward\":100"),
+              std::string::npos);
+    const int result = Find("screen result shown", tap);
+    ASSERT_GE(result, 0);
+    EXPECT_LT(lastFinishing, result);
+    const int completed = Find("TrackLevelCompleted  level:" + std::to_string(n + 1) + " score:0");
+    EXPECT_GT(completed, lastFinishing);
+
+    // The bar fills: the customer reacts (very happy shows the happy face).
+    DefaultResultScreen::OnEmojiAnimationFinished().Raise();
+    ASSERT_NE(customer->Head()->CurrentEmotion(), nullptr);
+    EXPECT_EQ(customer->Head()->CurrentEmotion()->Type(), CustomerEmotionType::Happy);
+    EXPECT_EQ(DefaultResultScreen::OnEmojiAnimationFinished().Count(), 0);
+
+    // Next.
+    DefaultResultScreen* screen = ResultScreen();
+    ASSERT_NE(screen, nullptr);
+    platform::Button* next = screen->nextButton->button.Get();
+    ASSERT_TRUE(StepUntil([&] { return next->IsInteractable(); }));
+    platform::Handle<Level> old(level);
+    const int press = static_cast<int>(stamped.size());
+    next->OnClick.Raise();
+    EXPECT_TRUE(Seen("ShowInterstitial  place:ad_interstitial_level_complete", press));
+    ASSERT_TRUE(StepUntil([&] { return StoredLevel() == n + 1; }));
+    EXPECT_FALSE(old.IsAlive()) << "the old level goes with the next build";
+    EXPECT_NE(CurrentLevel(), nullptr);
+    EXPECT_EQ(restaurant->CurrentRecipe(),
+              RecipeManager::Instance()->recipes[static_cast<std::size_t>((n + 1) % 2)].get());
+  }
+};
+
+TEST_P(RestaurantRoadTest, TenCustomersRunTheWholeRoadWithAStableObjectCount) {
+  DayProgressController::SetLevelResultData(0, {CustomerReactionType::Sad, 5, 0.2f});
+  std::size_t objects = 0;
+  std::size_t components = 0;
+  for (int n = 0; n < 10; ++n) {
+    PlayOneLevel(n, n % 2 == 0);
+    if (HasFatalFailure()) return;
+    Step();  // the old level's memory goes at the end of a frame
+    if (n == 2) {
+      objects = platform::GameObject::LiveCount();
+      components = platform::Component::LiveCount();
+    } else if (n > 2) {
+      EXPECT_EQ(platform::GameObject::LiveCount(), objects) << "after level " << n;
+      EXPECT_EQ(platform::Component::LiveCount(), components) << "after level " << n;
+    }
+  }
+  EXPECT_EQ(log.Count(platform::LogLevel::kError), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, RestaurantRoadTest,
+    ::testing::Values(RoadCase{"RegularFrames", {}, false},
+                      RoadCase{"ZeroFramesMixedIn", {1.0f / 60.0f, 0.0f, 0.0f, 1.0f / 30.0f}, false},
+                      RoadCase{"InstantStage", {}, true}),
+    [](const ::testing::TestParamInfo<RoadCase>& info) { return info.param.name; });
+
+}  // namespace
