@@ -14,6 +14,7 @@
 #include "game/customer_test_support.h"
 #include "game/day_progress_controller.h"
 #include "game/game_manager.h"
+#include "game/game_settings.h"
 #include "game/kitchen_test_support.h"
 #include "game/level.h"
 #include "game/level_manager.h"
@@ -164,7 +165,14 @@ class RestaurantFixture : public platform::EngineFixture {
     platform::TemplateRegistry::Add("Level_0", std::move(levelTemplate));
     LevelManager::Instance()->levels = {"Level_0"};
 
+    // The tests' own recipes and days replace whatever design data is on disk.
     RecipeManager* recipes = RecipeManager::Instance();
+    recipes->recipeSets.clear();
+    recipes->cycleRecipeSets.clear();
+    recipes->recipeDaysSets.clear();
+    recipes->cycleRecipeDaysSets.clear();
+    recipes->recipes.clear();
+    GameSettings::Instance()->rateUsPopupLevel = 1000;
     for (const char* key : {"1", "2"}) {
       auto recipe = std::make_unique<Recipe>();
       recipe->recipeKey = key;
