@@ -169,8 +169,8 @@ bool Cuttable::TryCut(const platform::Plane& plane, std::vector<Cuttable*>& piec
 
   std::vector<std::unique_ptr<Kerfwright::IHull>> hulls;
   Vector3 cutCenter;
-  CreateNewHulls(uv ? uv->Mapper() : nullptr, color ? color->Mapper() : nullptr, localPlanes,
-                 hulls, cutCenter);
+  CreateNewHulls(uv ? uv->Mapper() : nullptr, color ? color->Mapper() : nullptr, localPlanes, hulls,
+                 cutCenter);
 
   std::vector<platform::GameObject*> pieceObjects;
   const bool cut = CreateNewPieces(hulls, localPlanes.front(), pieceObjects);
@@ -320,13 +320,15 @@ bool Cuttable::CreateNewPieces(std::vector<std::unique_ptr<Kerfwright::IHull>>& 
     if (auto* collider = clone->GetComponent<platform::MeshCollider>()) {
       collider->SetSharedMesh(meshes[i]);
     }
-    if (auto* cloneRenderer = clone->GetComponent<platform::Renderer>(); cloneRenderer && renderer) {
+    if (auto* cloneRenderer = clone->GetComponent<platform::Renderer>();
+        cloneRenderer && renderer) {
       cloneRenderer->SetSharedMaterial(renderer->SharedMaterial());
     }
     platform::Rigidbody* cloneBody = clone->GetComponent<platform::Rigidbody>();
     if (body && cloneBody) {
       // A zero total (flat bounds) shares the mass equally.
-      const float share = total > 0.0f ? volumes[i] / total : 1.0f / static_cast<float>(hulls.size());
+      const float share =
+          total > 0.0f ? volumes[i] / total : 1.0f / static_cast<float>(hulls.size());
       cloneBody->SetMass(std::max(minMass, share * body->Mass()));
       if (!cloneBody->IsKinematic()) {
         cloneBody->SetVelocity(body->GetPointVelocity(cloneBody->WorldCenterOfMass()));

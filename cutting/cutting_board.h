@@ -34,7 +34,7 @@ class CuttingBoard : public TablewareContainer {
   CuttingBoard(const CuttingBoard& other);
 
   // Design data.
-  platform::Handle<TriggerHandler> triggerHandler;  // the board's own gathering trigger
+  platform::Handle<TriggerHandler> triggerHandler;         // the board's own gathering trigger
   platform::Handle<platform::Transform> objectsTransform;  // not read
   platform::Handle<::Knife> knife;
   platform::Handle<platform::Transform> knifeTransform;  // pose given to a newly set knife

@@ -98,9 +98,8 @@ void CuttingBoardLevelStage::OnRemove() {
   LevelStage::OnRemove();
 }
 
-void CuttingBoardLevelStage::Initialize(Level* level, ::Recipe* recipe,
-                                        ::RecipeStage* recipeStage, ILevelStage* prev,
-                                        ILevelStage* next) {
+void CuttingBoardLevelStage::Initialize(Level* level, ::Recipe* recipe, ::RecipeStage* recipeStage,
+                                        ILevelStage* prev, ILevelStage* next) {
   LevelStage::Initialize(level, recipe, recipeStage, prev, next);
   _cachedCuttingBoardRecipeStage = dynamic_cast<CuttingBoardRecipeStage*>(recipeStage);
 }
@@ -112,7 +111,8 @@ void CuttingBoardLevelStage::Customize(const std::vector<ShopItemBase*>& items) 
   }
   ::CuttingBoard* board = cuttingBoard.Get();
   if (!item || !board) return;
-  const platform::GameObject* knifeTemplate = platform::TemplateRegistry::Find(item->ItemTemplate());
+  const platform::GameObject* knifeTemplate =
+      platform::TemplateRegistry::Find(item->ItemTemplate());
   if (!knifeTemplate) {
     platform::LogError(GetGameObject().Name(), ": knife template '", item->ItemTemplate(),
                        "' not found; the board keeps its knife");
@@ -188,28 +188,28 @@ void CuttingBoardLevelStage::StartCutState(Callback onFinishCallback) {
 
   InputLock::InputDisable(&_phaseLockToken);
   platform::Handle<Knife> knifeHandle = knife;
-  (void)platform::Timers::Once(this, knifeMoveDelay, [this, knifeHandle,
-                                                     callback = std::move(onFinishCallback)] {
-    auto arrived = [this, knifeHandle, callback] {
-      InputLock::InputEnable(&_phaseLockToken);
-      Knife* k = knifeHandle.Get();
-      if (k && _currentStageState.Value() == Phase::Cut) {
-        k->SetKnifeBehaviorType(Knife::KnifeBehaviorType::Cut);
-        if (PlayerController* player = CachedPlayerController()) {
-          player->AddListeners(std::vector<IInteractable*>{k});
-          if (auto* mover = k->GetGameObject().GetComponentInChildren<Mover>(true)) {
-            player->AddListeners(std::vector<IJoystickInteractable*>{mover});
+  (void)platform::Timers::Once(
+      this, knifeMoveDelay, [this, knifeHandle, callback = std::move(onFinishCallback)] {
+        auto arrived = [this, knifeHandle, callback] {
+          InputLock::InputEnable(&_phaseLockToken);
+          Knife* k = knifeHandle.Get();
+          if (k && _currentStageState.Value() == Phase::Cut) {
+            k->SetKnifeBehaviorType(Knife::KnifeBehaviorType::Cut);
+            if (PlayerController* player = CachedPlayerController()) {
+              player->AddListeners(std::vector<IInteractable*>{k});
+              if (auto* mover = k->GetGameObject().GetComponentInChildren<Mover>(true)) {
+                player->AddListeners(std::vector<IJoystickInteractable*>{mover});
+              }
+            }
           }
+          if (callback) callback();
+        };
+        if (Knife* k = knifeHandle.Get()) {
+          k->MoveKnifeToCutSpace(finishKnifeTransform.Get(), arrived);
+        } else {
+          arrived();
         }
-      }
-      if (callback) callback();
-    };
-    if (Knife* k = knifeHandle.Get()) {
-      k->MoveKnifeToCutSpace(finishKnifeTransform.Get(), arrived);
-    } else {
-      arrived();
-    }
-  });
+      });
 
   platform::Handle<CuttingBoardLevelStage> self = this;
   TranslateCamera(PrevStage() == nullptr, [self] {

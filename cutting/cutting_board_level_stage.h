@@ -29,7 +29,12 @@ class CuttingBoardLevelStage : public LevelStage {
   PLATFORM_COMPONENT(CuttingBoardLevelStage)
 
  public:
-  enum class CuttingBoardLevelStageState : int { None = 0, SpawnObjects = 1, Cut = 2, CleanBoard = 3 };
+  enum class CuttingBoardLevelStageState : int {
+    None = 0,
+    SpawnObjects = 1,
+    Cut = 2,
+    CleanBoard = 3
+  };
   struct CuttingProgressInfo {
     float needCutCountFactor = 1.0f;
   };

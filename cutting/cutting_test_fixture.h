@@ -10,8 +10,12 @@
 #include "cutting/cut_face_mapper_components.h"
 #include "cutting/cuttable.h"
 #include "cutting/cuttables_controller.h"
+#include "cutting/knife.h"
 #include "cutting/mesh_conversion.h"
 #include "cutting/slicing/mesh_fixtures.h"
+#include "cutting/tirgger_cutter.h"
+#include "game/mover.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -33,6 +37,39 @@ struct IngredientDesc {
   bool withEffect = true;
   bool kinematic = false;
 };
+
+// A knife under `parent` (a template or a live object; a live root when null): a blade with
+// three colliders, a trigger cutter, move and chop timelines and both movers.
+inline Knife* BuildKnife(platform::GameObject* root,
+                         std::vector<RageSettings> rage = {RageSettings{}},
+                         float chopDuration = 0.5f) {
+  platform::GameObject* blade = platform::GameObject::Create("Blade", &root->GetTransform());
+  auto* body = blade->AddComponent<platform::BoxCollider>();
+  auto* back = blade->AddComponent<platform::BoxCollider>();
+  auto* forward = blade->AddComponent<platform::BoxCollider>();
+  platform::GameObject* edge = platform::GameObject::Create("Edge", &blade->GetTransform());
+  auto* trigger = edge->AddComponent<platform::BoxCollider>();
+  trigger->SetIsTrigger(true);
+  trigger->SetSize(platform::Vector3(2.0f, 2.0f, 0.1f));
+  auto* cutter = edge->AddComponent<TirggerCutter>();
+  cutter->collider = trigger;
+  auto* move = root->AddComponent<MTweens::MTweenAnimation>();
+  move->duration = 0.1f;
+  auto* chop = root->AddComponent<MTweens::MTweenAnimation>();
+  chop->duration = chopDuration;
+  root->AddComponent<Mover>();
+  root->AddComponent<MoverPosition>();
+  auto* knife = root->AddComponent<Knife>();
+  knife->physicsBoxCollider = body;
+  knife->physicsBoxColliderBack = back;
+  knife->physicsBoxColliderForward = forward;
+  knife->rageSettings = std::move(rage);
+  knife->rotateTransform = &blade->GetTransform();
+  knife->moveAnimation = move;
+  knife->cutAnimation = chop;
+  knife->cutter = cutter;
+  return knife;
+}
 
 class CuttingFixture : public platform::EngineFixture {
  protected:

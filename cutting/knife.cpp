@@ -77,8 +77,8 @@ void Knife::ValidateDesignData() {
   }
   for (RageSettings& level : rageSettings) {
     if (!(level.animationTime > 0.0f)) {
-      platform::LogError("Knife '", name, "': rage level ", level.rageIndex,
-                         " has animationTime ", level.animationTime, "; using 0.2");
+      platform::LogError("Knife '", name, "': rage level ", level.rageIndex, " has animationTime ",
+                         level.animationTime, "; using 0.2");
       level.animationTime = RageSettings{}.animationTime;
     }
   }
@@ -136,7 +136,8 @@ void Knife::OnCreate() {
 void Knife::OnRemove() {
   StopCutTimer();
   onCutObjectEvent.RemoveAll();
-  if (CollisionHandler* handler = collisionHandler.Get()) handler->OnCollideEnterEvent().RemoveAll();
+  if (CollisionHandler* handler = collisionHandler.Get())
+    handler->OnCollideEnterEvent().RemoveAll();
 }
 
 void Knife::DisableMovers() {
@@ -182,8 +183,7 @@ void Knife::SetKnifeBehaviorType(KnifeBehaviorType type) {
 
 float Knife::CutPeriod() const {
   const MTweens::MTweenAnimation* chop = cutAnimation.Get();
-  const float duration =
-      chop && chop->Duration() > 0.0f ? chop->Duration() : DEFAULT_CHOP_DURATION;
+  const float duration = chop && chop->Duration() > 0.0f ? chop->Duration() : DEFAULT_CHOP_DURATION;
   return 2.0f * duration * _currentRageSettings.animationTime;
 }
 
@@ -223,7 +223,8 @@ platform::Routine Knife::RotateRoutine(Quaternion from, Quaternion to, float dur
   float elapsed = 0.0f;
   while (elapsed < duration) {
     if (platform::Transform* blade = rotateTransform.Get()) {
-      blade->SetLocalRotation(Quaternion::Lerp(from, to, EvaluateOrLinear(curve, elapsed / duration)));
+      blade->SetLocalRotation(
+          Quaternion::Lerp(from, to, EvaluateOrLinear(curve, elapsed / duration)));
     }
     co_await platform::WaitForNextFrame();
     elapsed += platform::Time::DeltaTime();
@@ -369,8 +370,8 @@ void Knife::MoveKnifeToCleanTransform(const platform::Transform* target,
 }
 
 platform::Routine Knife::CleanMoveRoutine(Vector3 fromPosition, Quaternion fromRotation,
-                                          Vector3 toPosition, Quaternion toRotation,
-                                          float duration, Callback onFinishCallback) {
+                                          Vector3 toPosition, Quaternion toRotation, float duration,
+                                          Callback onFinishCallback) {
   const platform::AnimationCurve& curve = moveToCleanBoardTransformSettings.curve;
   float elapsed = 0.0f;
   while (elapsed < duration) {

@@ -42,30 +42,7 @@ class KnifeTest : public CuttingFixture {
   Knife* MakeKnife(const KnifeSetup& setup = {}) {
     platform::GameObject* root = platform::GameObject::Create("Knife");
     root->SetActive(false);
-    platform::GameObject* blade = platform::GameObject::Create("Blade", &root->GetTransform());
-    auto* body = blade->AddComponent<platform::BoxCollider>();
-    auto* back = blade->AddComponent<platform::BoxCollider>();
-    auto* forward = blade->AddComponent<platform::BoxCollider>();
-    platform::GameObject* edge = platform::GameObject::Create("Edge", &blade->GetTransform());
-    auto* trigger = edge->AddComponent<platform::BoxCollider>();
-    trigger->SetIsTrigger(true);
-    auto* cutter = edge->AddComponent<TirggerCutter>();
-    cutter->collider = trigger;
-    auto* move = root->AddComponent<MTweens::MTweenAnimation>();
-    move->duration = 0.1f;
-    auto* chop = root->AddComponent<MTweens::MTweenAnimation>();
-    chop->duration = setup.chopDuration;
-    root->AddComponent<Mover>();
-    root->AddComponent<MoverPosition>();
-    auto* knife = root->AddComponent<Knife>();
-    knife->physicsBoxCollider = body;
-    knife->physicsBoxColliderBack = back;
-    knife->physicsBoxColliderForward = forward;
-    knife->rageSettings = setup.rage;
-    knife->rotateTransform = &blade->GetTransform();
-    knife->moveAnimation = move;
-    knife->cutAnimation = chop;
-    knife->cutter = cutter;
+    Knife* knife = cutting_test::BuildKnife(root, setup.rage, setup.chopDuration);
     root->SetActive(true);
     return knife;
   }

@@ -42,9 +42,7 @@ platform::Event<TirggerCutter*>& TirggerCutter::OnCut() {
 TirggerCutter::TirggerCutter(const TirggerCutter& other)
     : platform::Component(other), collider(other.collider), maxTargets(other.maxTargets) {}
 
-void TirggerCutter::RemapReferences(const platform::CloneMap& map) {
-  map.RemapInPlace(collider);
-}
+void TirggerCutter::RemapReferences(const platform::CloneMap& map) { map.RemapInPlace(collider); }
 
 void TirggerCutter::OnCreate() {
   SetBoxActive(false);
@@ -89,10 +87,9 @@ void TirggerCutter::OnContactEnter(platform::Collider* other) {
   if (!other || _targetCounter >= maxTargets) return;
   Cuttable* cuttable = other->GetGameObject().GetComponent<Cuttable>();
   if (!cuttable || !cuttable->CanBeCutted()) return;
-  const bool known = std::any_of(_cuttableList.begin(), _cuttableList.end(),
-                                 [cuttable](const platform::Handle<Cuttable>& h) {
-                                   return h.Get() == cuttable;
-                                 });
+  const bool known =
+      std::any_of(_cuttableList.begin(), _cuttableList.end(),
+                  [cuttable](const platform::Handle<Cuttable>& h) { return h.Get() == cuttable; });
   if (known) return;  // another collider of an object already collected
   ++_targetCounter;
   _cuttableList.emplace_back(cuttable);

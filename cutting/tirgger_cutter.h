@@ -35,7 +35,7 @@ class TirggerCutter : public platform::Component {
   TirggerCutter(const TirggerCutter& other);
 
   // Design data.
-  platform::Event<> onCutObject;  // raised with OnCut
+  platform::Event<> onCutObject;                  // raised with OnCut
   platform::Handle<platform::Collider> collider;  // the blade's trigger box
   int maxTargets = 10;
 
@@ -61,7 +61,8 @@ class TirggerCutter : public platform::Component {
   void RemapReferences(const platform::CloneMap& map) override;
 
  private:
-  platform::Routine CutObjects(platform::Plane plane, std::vector<platform::Handle<Cuttable>> targets);
+  platform::Routine CutObjects(platform::Plane plane,
+                               std::vector<platform::Handle<Cuttable>> targets);
   void FinishPass(const std::vector<Cuttable*>& pieces, int count);
   void SetBoxActive(bool active);
   Level* FindLevel();

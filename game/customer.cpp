@@ -152,7 +152,8 @@ void Customer::ProcessLevelResult(CustomerReactionType reactionType, Callback ca
       const platform::GameObject* templ = effects[static_cast<std::size_t>(pick)].Get();
       platform::Transform* mount = emojiEffectTransform.Get();
       if (templ) {
-        platform::GameObject* effect = platform::Instantiate(*templ, mount ? mount : &GetTransform());
+        platform::GameObject* effect =
+            platform::Instantiate(*templ, mount ? mount : &GetTransform());
         if (effect) {
           ResetLocalPose(effect->GetTransform());
           if (auto* particles = effect->GetComponentInChildren<platform::ParticleSystem>()) {
@@ -167,7 +168,8 @@ void Customer::ProcessLevelResult(CustomerReactionType reactionType, Callback ca
 }
 
 void Customer::PlayEmotion(const EmotionData& data) {
-  for (const ReactionData& reaction : reactionDatas) StopAtBegin(reaction.emotionData.animation.Get());
+  for (const ReactionData& reaction : reactionDatas)
+    StopAtBegin(reaction.emotionData.animation.Get());
   StopAtBegin(idleEmotionData.animation.Get());
   if (auto* animation = data.animation.Get()) animation->PlayForwardFromStart();
   if (CustomerHead* head = _head.Get()) head->ShowEmotion(data.emotionType);

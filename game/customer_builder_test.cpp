@@ -82,7 +82,10 @@ TEST_F(CustomerBuilderTest, APartsOwnMaterialWinsOverTheSettingsMaterial) {
   const platform::Transform* body = customer->bodyPartsTransform.Get();
   ASSERT_EQ(Body(customer), (Names{"Torso", "Legs", "Cape"}));
   auto material = [&](std::size_t i) {
-    return body->GetChild(i)->GetGameObject().GetComponent<platform::MeshRenderer>()->SharedMaterial();
+    return body->GetChild(i)
+        ->GetGameObject()
+        .GetComponent<platform::MeshRenderer>()
+        ->SharedMaterial();
   };
   EXPECT_EQ(material(0), shared);
   EXPECT_EQ(material(2), own);

@@ -142,6 +142,13 @@ TEST_F(CustomerTest, ReactionPlaysItsFaceAndOneEffectAndUnknownReactionsPlayNoth
   int active = 0;
   for (const auto& e : customer->Head()->emotions) active += e->GetGameObject().ActiveSelf();
   EXPECT_EQ(active, 1);
+
+  // A reaction with no effects still shows its face.
+  customer->reactionDatas[0].emojiEffectTemplates.clear();
+  customer->ProcessLevelResult(CustomerReactionType::VeryHappy, [&] { ++calls; });
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(customer->Head()->CurrentEmotion()->Type(), CustomerEmotionType::Happy);
+  EXPECT_EQ(ChildNames(customer->emojiEffectTransform.Get()).size(), 1u);
 }
 
 TEST_F(CustomerTest, HideAnimatesAndDropsTheBubbleAtOnce) {
@@ -168,8 +175,7 @@ TEST_F(CustomerTest, BuiltPartsAllBelongToTheCustomer) {
     EXPECT_TRUE(Under(&e->GetTransform(), customer));
     EXPECT_EQ(ChildNames(e->mouthRoot.Get()).size(), 1u);
   }
-  EXPECT_EQ(ChildNames(customer->leftHandTransform.Get()),
-            (std::vector<std::string>{"HandL"}));
+  EXPECT_EQ(ChildNames(customer->leftHandTransform.Get()), (std::vector<std::string>{"HandL"}));
   EXPECT_FLOAT_EQ(customer->leftHandTransform->GetChild(0)->LocalPosition().y, 0.0f)
       << "hands sit at the mount";
   EXPECT_FLOAT_EQ(customer->bodyPartsTransform->GetChild(0)->LocalPosition().y, 1.0f)

@@ -174,6 +174,8 @@ class CustomerContentBuilder {
     c.controller->defaultCameraTransform->SetPosition({0.0f, 5.0f, -10.0f});
     c.controller->resultCameraTransform = Child(*c.root, "DishView");
     c.controller->resultCameraTransform->SetPosition({1.0f, 4.0f, -6.0f});
+    c.controller->resultCameraTranslateSettings.velocity = 20.0f;
+    c.controller->resultCameraTranslateSettings.angularVelocity = 180.0f;
     c.director = c.root->AddComponent<CustomerDirector>();
     c.controller->customerDirector = c.director;
     c.male = platform::GameObject::Create("Male", &c.root->GetTransform())
@@ -183,8 +185,7 @@ class CustomerContentBuilder {
     FillBase(*c.male, c.customerTemplate, head);
     FillBase(*c.female, c.customerTemplate, head);
     c.male->clothesTypeToPartDatas[MaleCustomerClothesType::Clothes1] = {Part("Shirt")};
-    c.male->clothesTypeToPartDatas[MaleCustomerClothesType::Clothes2] = {Part("Coat"),
-                                                                         Part("Tie")};
+    c.male->clothesTypeToPartDatas[MaleCustomerClothesType::Clothes2] = {Part("Coat"), Part("Tie")};
     c.male->hairstyleTypeToPartDatas[MaleCustomerHairstyleType::Hairstyle1] = {Part("Short")};
     c.male->mustacheTypeToPartDatas[MaleCustomerMustacheType::Mustache1] = {Part("Mustache")};
     c.female->clothesTypeToPartDatas[FemaleCustomerClothesType::Clothes3] = {Part("Dress")};

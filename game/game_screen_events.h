@@ -1,8 +1,8 @@
 // The cooking screen's class-wide touch events: the only path of touch input into the kitchen.
 //
-// The cooking screen raises them from its joystick area, one to one; the player controller
-// listens. Positions are screen pixels (z 0); the joystick vector has components in -1..1, and
-// the joystick-up event carries the vector at release as (x, y, 0).
+// They are the cooking screen's own events (GameScreen), named here for the kitchen; the
+// player controller listens. Positions are screen pixels (z 0); the joystick vector has components
+// in -1..1, and the joystick-up event carries the vector at release as (x, y, 0).
 #pragma once
 
 #include "platform/events/event.h"

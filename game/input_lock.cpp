@@ -5,6 +5,7 @@
 
 #include "platform/events/test_reset.h"
 #include "platform/log/log.h"
+#include "ui/gui_manager.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void InputLock::InputDisable(Holder holder) {
   LockState& s = State();
   if (std::find(s.holders.begin(), s.holders.end(), holder) != s.holders.end()) return;
   s.holders.push_back(holder);
+  GUIManager::InputDisableToken(holder);
   if (s.holders.size() == 1) s.onLockChanged.Raise(true);
 }
 
@@ -44,6 +46,7 @@ void InputLock::InputEnable(Holder holder) {
   auto it = std::find(s.holders.begin(), s.holders.end(), holder);
   if (it == s.holders.end()) return;
   s.holders.erase(it);
+  GUIManager::InputEnableToken(holder);
   if (s.holders.empty()) s.onLockChanged.Raise(false);
 }
 

@@ -2,8 +2,9 @@
 //
 // Every stage holds it while it starts and while it finishes, the restaurant while cooking
 // starts. A holder is any stable address (a component, or a token member of one); holding twice
-// counts once, releasing what is not held does nothing. The UI root backs the lock by listening
-// to OnLockChanged, raised only when the locked flag flips.
+// counts once, releasing what is not held does nothing. Every holder is also a token holder of
+// the UI root's lock (GUIManager), which switches the UI input dispatcher; OnLockChanged is
+// raised only when this set's locked flag flips.
 #pragma once
 
 #include <cstddef>

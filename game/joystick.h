@@ -16,13 +16,15 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/joystick_event_source.h"
 
 enum class AxisOptions : int { Both = 0, Horizontal = 1, Vertical = 2 };
 
 class Joystick : public platform::Component,
                  public platform::IPointerDownHandler,
                  public platform::IDragHandler,
-                 public platform::IPointerUpHandler {
+                 public platform::IPointerUpHandler,
+                 public IJoystickEventSource {
   PLATFORM_COMPONENT(Joystick)
 
  public:
@@ -44,6 +46,14 @@ class Joystick : public platform::Component,
   bool snapY = false;
   platform::Handle<platform::RectTransform> background;
   platform::Handle<platform::RectTransform> handle;
+
+  // The cooking screen relays these class-wide.
+  PointerPositionEvent& DraggedPositionEvent() override { return draggedPositionEvent; }
+  PointerPositionEvent& PointerDownEvent() override { return onPointerDownEvent; }
+  PointerPositionEvent& PointerUpEvent() override { return onPointerUpEvent; }
+  JoystickPositionEvent& JoystickPointerDownEvent() override { return onJoystickPointerDownEvent; }
+  JoystickPositionEvent& JoystickPointerUpEvent() override { return onJoystickPointerUpEvent; }
+  JoystickDragEvent& JoystickPointerDragEvent() override { return onJoystickPointerDragEvent; }
 
   float HandleRange() const { return _handleRange; }
   void SetHandleRange(float value);  // stores the absolute value

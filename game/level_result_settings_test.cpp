@@ -27,8 +27,8 @@ TEST(LevelResultSettingsTest, ResultInfoTable) {
     float result;
     Reaction reaction;
   } cases[] = {
-      {0.0f, Reaction::VerySad}, {0.3f, Reaction::VerySad},    {0.31f, Reaction::Sad},
-      {0.6f, Reaction::Sad},     {0.7f, Reaction::Happy},      {0.8f, Reaction::Happy},
+      {0.0f, Reaction::VerySad},   {0.3f, Reaction::VerySad},   {0.31f, Reaction::Sad},
+      {0.6f, Reaction::Sad},       {0.7f, Reaction::Happy},     {0.8f, Reaction::Happy},
       {1.0f, Reaction::VeryHappy}, {1.5f, Reaction::VeryHappy},
   };
   for (const auto& c : cases) {

@@ -137,7 +137,8 @@ void MoverPosition::PointerUp(const Vector3& position) {
 
 void MoverPosition::JoystickDrag(const platform::Vector2& joystick) {
   (void)joystick;
-  const float c = Mathf::Clamp(GetTransform().LocalPosition().x, -maxLeftPosition, maxRightPosition);
+  const float c =
+      Mathf::Clamp(GetTransform().LocalPosition().x, -maxLeftPosition, maxRightPosition);
   const bool right = c > 0.0f;
   const float limit = right ? maxRightRotate : maxLeftRotate;
   const float range = right ? maxRightPosition : maxLeftPosition;

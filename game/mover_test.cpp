@@ -157,8 +157,8 @@ TEST_F(MoverTest, JoystickYawTurnsFromTheCameraUpAxis) {
     float x;
     float degrees;
   };
-  for (const Case& c : {Case{1.0f, 30.0f}, Case{0.5f, 15.0f}, Case{-0.5f, -30.0f},
-                        Case{0.0f, 0.0f}}) {
+  for (const Case& c :
+       {Case{1.0f, 30.0f}, Case{0.5f, 15.0f}, Case{-0.5f, -30.0f}, Case{0.0f, 0.0f}}) {
     SCOPED_TRACE(c.x);
     _mover->JoystickDrag(Vector2(c.x, 0.3f));
     const Vector3 expected = Quaternion::AngleAxis(c.degrees, Vector3::Up) * Vector3(0, 0, 1);
@@ -179,8 +179,8 @@ TEST_F(MoverTest, PositionMoverYawsFromItsOwnX) {
     float x;
     float degrees;
   };
-  for (const Case& c : {Case{2.5f, 20.0f}, Case{9.0f, 40.0f}, Case{-1.0f, -10.0f},
-                        Case{-4.0f, -20.0f}}) {
+  for (const Case& c :
+       {Case{2.5f, 20.0f}, Case{9.0f, 40.0f}, Case{-1.0f, -10.0f}, Case{-4.0f, -20.0f}}) {
     SCOPED_TRACE(c.x);
     _moverPosition->GetTransform().SetLocalPosition(Vector3(c.x, 0, 0));
     _moverPosition->JoystickDrag(Vector2(-1.0f, -1.0f));

@@ -226,7 +226,8 @@ void Restaurant::CookingStep4() {
 
 void Restaurant::CookingStep5() {
   Level* level = _currentLevel.Value().Get();
-  const std::vector<LevelStage*> stages = level ? level->CurrentLevelStages() : std::vector<LevelStage*>{};
+  const std::vector<LevelStage*> stages =
+      level ? level->CurrentLevelStages() : std::vector<LevelStage*>{};
   const LevelStage* first = stages.empty() ? nullptr : stages.front();
   if (!first) platform::LogError("Restaurant: the level has no first stage");
   SnapCamera(cameraController.Get(), first ? first->DefaultCameraTransform() : nullptr,
@@ -239,10 +240,9 @@ void Restaurant::CookingStep5() {
   platform::Handle<Restaurant> self(this);
   screens->PlayFadeOut([self] {
     if (!self.Get()) return;
-    GUIManager::ShowScreen(CustomUI::ScreenType::GameScreen, nullptr,
-                           [self](CustomUI::Screen*) {
-                             if (Restaurant* restaurant = self.Get()) restaurant->CookingStep7();
-                           });
+    GUIManager::ShowScreen(CustomUI::ScreenType::GameScreen, nullptr, [self](CustomUI::Screen*) {
+      if (Restaurant* restaurant = self.Get()) restaurant->CookingStep7();
+    });
   });
 }
 
@@ -283,8 +283,9 @@ void Restaurant::ProcessLevelResult(Level* level, Callback callback) {
   if (_recipeIndexInDay >= 0) {
     DayProgressController::SetLevelResultData(_recipeIndexInDay, {reaction, coins, result});
   } else {
-    platform::LogError("Restaurant.ProcessLevelResult: the recipe has no place in a day; the "
-                       "day progress is not stored");
+    platform::LogError(
+        "Restaurant.ProcessLevelResult: the recipe has no place in a day; the "
+        "day progress is not stored");
   }
   // Coins and the day entry must survive a crash before the next pause.
   StoredSettings::Save();

@@ -84,9 +84,11 @@ class Restaurant : public platform::Component {
   void ShowResult();
   // Both input locks: the kitchen's and the UI root's.
   void HoldInput(bool hold);
-  void CookingStep4();
-  void CookingStep5();
-  void CookingStep7();
+  // The steps of StartCooking after the bubble has gone; a step of an older run (a new customer
+  // came meanwhile) does nothing.
+  void CookingStep4(int run);
+  void CookingStep5(int run);
+  void CookingStep7(int run);
 
   RecipeSet* _currentRecipeSet = nullptr;
   Recipe* _currentRecipe = nullptr;
@@ -96,5 +98,6 @@ class Restaurant : public platform::Component {
   platform::SubscriptionBag _levelCompositeDisposable;
   platform::Subscription _reactionSubscription;
   bool _cookingStarting = false;
+  int _cookingRun = 0;
   std::unique_ptr<RestaurantUIFlow> _uiFlow;
 };

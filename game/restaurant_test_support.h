@@ -186,7 +186,8 @@ class RestaurantFixture : public platform::EngineFixture {
     }
     for (auto* sets : {&recipes->recipeSets, &recipes->cycleRecipeSets}) {
       auto day = std::make_unique<RecipeSet>();
-      day->recipes = {recipes->recipes[0].get(), recipes->recipes[1].get()};
+      day->recipes = {recipes->recipes[0].get(), recipes->recipes[1].get(),
+                      recipes->recipes[0].get()};
       sets->push_back(std::move(day));
     }
     LevelResultSettings* rating = LevelResultSettings::Instance();
@@ -205,6 +206,7 @@ class RestaurantFixture : public platform::EngineFixture {
              ->GetTransform();
     restaurant->resultTablewareContainerTransform->SetPosition({2.0f, 1.0f, 1.0f});
     restaurant->resultTranslateSettings.duration = 0.5f;
+    WatchLevels();
   }
 
   platform::Handle<CustomUI::Screen> ScreenTemplate(CustomUI::ScreenType type,
@@ -293,6 +295,7 @@ class RestaurantFixture : public platform::EngineFixture {
     return dynamic_cast<DefaultResultScreen*>(ui.screens->ActualScreen());
   }
   CustomUI::Screen* ActualScreen() const { return ui.screens->ActualScreen(); }
+  const std::string& FolderPath() const { return _folder.Path(); }
   Level* CurrentLevel() const { return restaurant->CurrentLevel().Value().Get(); }
   int StoredLevel() const { return StoredSettings::GetInt("current_level_number", 0); }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/util/common_utility.h"
 #include "platform/device/device.h"
+#include "platform/events/test_reset.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "ui/popup_manager.h"
@@ -31,9 +32,46 @@ void GUIManager::InputEnable(const platform::Component* sender) {
   if (GUIManager* gui = Instance()) gui->Input(sender, true);
 }
 
+namespace {
+
+std::vector<const void*>& LockTokens() {
+  static std::vector<const void*>* tokens = [] {
+    auto* list = new std::vector<const void*>();
+    platform::RegisterTestReset([list] { list->clear(); });
+    return list;
+  }();
+  return *tokens;
+}
+
+}  // namespace
+
+void GUIManager::InputDisableToken(const void* token) {
+  if (!token) return;
+  std::vector<const void*>& tokens = LockTokens();
+  if (std::find(tokens.begin(), tokens.end(), token) == tokens.end()) tokens.push_back(token);
+  if (GUIManager* gui = InstanceIfExist()) gui->ApplyDispatcherState();
+}
+
+void GUIManager::InputEnableToken(const void* token) {
+  std::vector<const void*>& tokens = LockTokens();
+  tokens.erase(std::remove(tokens.begin(), tokens.end(), token), tokens.end());
+  if (GUIManager* gui = InstanceIfExist()) gui->ApplyDispatcherState();
+}
+
 bool GUIManager::IsInputLocked() {
+  if (!LockTokens().empty()) return true;
   GUIManager* gui = InstanceIfExist();
   return gui && !gui->disablesInput.empty();
+}
+
+void GUIManager::OnCreate() {
+  SingletonComponent<GUIManager>::OnCreate();
+  if (!LockTokens().empty()) ApplyDispatcherState();
+}
+
+void GUIManager::ApplyDispatcherState() {
+  bool locked = !disablesInput.empty() || !LockTokens().empty();
+  CommonUtility::SetObjectActive(inputDispatcher.Get(), !locked);
 }
 
 void GUIManager::Input(const platform::Component* sender, bool enable) {
@@ -44,7 +82,7 @@ void GUIManager::Input(const platform::Component* sender, bool enable) {
   auto it = std::find_if(disablesInput.begin(), disablesInput.end(), same);
   if (enable) {
     if (it != disablesInput.end()) disablesInput.erase(it);
-    if (disablesInput.empty()) CommonUtility::SetObjectActive(inputDispatcher.Get(), true);
+    if (disablesInput.empty()) ApplyDispatcherState();
     return;
   }
   if (it == disablesInput.end()) {

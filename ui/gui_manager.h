@@ -4,7 +4,9 @@
 // GUIManager::InputDisable(this) and release it with InputEnable(this). The lock is a set of
 // holders, not a counter: one InputEnable from a holder releases it however often it locked;
 // input comes back when the set is empty. Every operation is class-wide and reaches the single
-// instance; with no instance it does nothing.
+// instance; with no instance it does nothing. Code that is not a component (or needs two locks,
+// like a stage's start and finish) holds it with a token address instead; tokens are kept
+// class-wide, so a UI root made later starts locked while a token is held.
 #pragma once
 
 #include <functional>
@@ -50,7 +52,10 @@ class GUIManager : public SingletonComponent<GUIManager> {
   static void InputDisable(const platform::Component* sender);
   // Removes the holder; when no holder is left, switches the dispatcher on.
   static void InputEnable(const platform::Component* sender);
-  // Whether some holder locks input now.
+  // Token holders: any stable address. Never creates the UI root.
+  static void InputDisableToken(const void* token);
+  static void InputEnableToken(const void* token);
+  // Whether some holder (component or token) locks input now.
   static bool IsInputLocked();
   // Forced full memory collection, then ScreenManager::ShowScreen with the same arguments.
   static void ShowScreen(CustomUI::ScreenType screenType, ScreenCallback onShowStart = nullptr,
@@ -63,9 +68,11 @@ class GUIManager : public SingletonComponent<GUIManager> {
   }
 
   void RemapReferences(const platform::CloneMap& map) override;
+  void OnCreate() override;
 
  private:
   void Input(const platform::Component* sender, bool enable);
+  void ApplyDispatcherState();
 
   std::vector<platform::Handle<platform::Component>> disablesInput;
 };

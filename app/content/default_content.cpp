@@ -2,8 +2,11 @@
 
 #include "app/content/embedded_data.h"
 #include "app/content/ingredient_templates.h"
+#include "app/content/knife_templates.h"
+#include "app/content/level_templates.h"
 #include "app/content/physics_layers.h"
 #include "cutting/cuttable.h"
+#include "cutting/cutting_board_recipe_stage.h"
 #include "game/resource_manager.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
@@ -25,12 +28,15 @@ std::vector<std::string> EmbeddedDataNames() {
 
 void RegisterDefaultContent() {
   SetupPhysicsLayers();
+  RegisterCuttingRecipeStages();
   RegisterServingRecipeStages();
   ResourceManager::SetIngredientTypeReader([](const platform::GameObject& templ) {
     const Cuttable* cuttable = templ.GetComponent<Cuttable>();
     return cuttable ? cuttable->IngredientType() : IngredientType::None;
   });
   RegisterIngredientTemplates();
+  RegisterKnifeTemplates();
+  RegisterLevelTemplates();
   RegisterEmbeddedData();
 }
 

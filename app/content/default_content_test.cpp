@@ -9,6 +9,8 @@
 
 #include "app/content/content_test_fixture.h"
 #include "app/content/embedded_data.h"
+#include "app/content/ingredient_templates.h"
+#include "cutting/cutting_board_recipe_stage.h"
 #include "game/customer_settings.h"
 #include "game/game_settings.h"
 #include "game/level_manager.h"
@@ -64,8 +66,8 @@ TEST_F(DefaultContentTest, EmbeddedCopiesMatchTheDataFolder) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), file.text) << file.name << " is stale: rebuild";
   }
-  const std::set<std::string> names(content::EmbeddedDataNames().begin(),
-                                    content::EmbeddedDataNames().end());
+  const std::vector<std::string> list = content::EmbeddedDataNames();
+  const std::set<std::string> names(list.begin(), list.end());
   for (const char* required : {"ShopManager", "RecipeManager", "ResourceManager", "GameSettings",
                                "LevelManager", "LevelResultSettings", "novari_settings"}) {
     EXPECT_TRUE(names.count(required)) << required;
@@ -127,6 +129,12 @@ TEST_F(DefaultContentTest, RecipesCoverScriptedDaysAndACycleWithKnownIngredients
     EXPECT_GT(recipe->CutCount(), 0);
     EXPECT_GT(recipe->defaultCoinsReward, 0);
     for (const auto& info : recipe->ingredientsInfos) {
+      // The spawner hands the recipe's cut tuning to the template's cuttable.
+      const content::IngredientDesign* design = content::FindIngredientDesign(info.ingredientType);
+      ASSERT_NE(design, nullptr) << static_cast<int>(info.ingredientType);
+      EXPECT_FLOAT_EQ(info.minPartSize, design->minSize);
+      EXPECT_FLOAT_EQ(info.minMass, design->minMass);
+      EXPECT_FLOAT_EQ(info.progressCutGrowCoefficient, design->progressCutGrowCoefficient);
       std::string sprite;
       EXPECT_TRUE(resources->TryGetIngredientSprite(info.ingredientType, sprite));
       EXPECT_GE(info.count, 1);
@@ -134,7 +142,16 @@ TEST_F(DefaultContentTest, RecipesCoverScriptedDaysAndACycleWithKnownIngredients
       EXPECT_GT(info.minMass, 0.0f);
     }
     ASSERT_GE(recipe->stages.size(), 2u);
-    EXPECT_EQ(recipe->stages.front()->KindName(), "CuttingBoardRecipeStage");
+    const auto* board = dynamic_cast<const CuttingBoardRecipeStage*>(recipe->stages.front().get());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->CutCount(), recipe->CutCount());
+    ASSERT_EQ(board->ingredientsInfos.size(), recipe->ingredientsInfos.size());
+    for (std::size_t i = 0; i < board->ingredientsInfos.size(); ++i) {
+      EXPECT_EQ(board->ingredientsInfos[i].ingredientType,
+                recipe->ingredientsInfos[i].ingredientType);
+      EXPECT_FLOAT_EQ(board->ingredientsInfos[i].minPartSize,
+                      recipe->ingredientsInfos[i].minPartSize);
+    }
     const LevelStageType serving = recipe->stages.back()->CurrentLevelStageType();
     EXPECT_TRUE(serving == LevelStageType::PlateStage || serving == LevelStageType::PiePlate ||
                 serving == LevelStageType::Bowl)

@@ -104,7 +104,7 @@ std::vector<IngredientDesign> MakeDesigns() {
   d.mass = 3.0f;
   d.kitchenScalesMass = 80.0f;
   d.maxCuts = 4;
-  d.minSize = 0.1f;
+  d.minSize = 0.06f;
   d.minMass = 0.3f;
   d.progressCutGrowCoefficient = 1.0f;
   d.liquidColor = Color(1.0f, 0.55f, 0.1f, 1.0f);

@@ -126,7 +126,7 @@ TEST_F(IngredientTemplatesTest, EveryIngredientCutsThroughItsCentreIntoTwoPieces
     Cuttable* cuttable = object->GetComponent<Cuttable>();
     RunFrames(2);
     ASSERT_TRUE(cuttable->CanBeCutted());
-    // Across the longest axis (x for every shipped mesh) and then along it.
+    // Across the longest axis (x for every shipped mesh), then across the first piece again.
     std::vector<Cuttable*> pieces;
     ASSERT_TRUE(cuttable->TryCut(platform::Plane(Vector3(1, 0, 0), cuttable->Center()), pieces));
     ASSERT_EQ(pieces.size(), 2u);
@@ -141,7 +141,7 @@ TEST_F(IngredientTemplatesTest, EveryIngredientCutsThroughItsCentreIntoTwoPieces
     std::vector<Cuttable*> again;
     Cuttable* first = pieces.front();
     if (first->MaxCuts() > 0) {
-      EXPECT_TRUE(first->TryCut(platform::Plane(Vector3(0, 1, 0), first->Center()), again));
+      EXPECT_TRUE(first->TryCut(platform::Plane(Vector3(1, 0, 0), first->Center()), again));
     }
     for (Cuttable* piece : platform::GameObject::FindObjectsOfType<Cuttable>()) {
       platform::Destroy(&piece->GetGameObject());

@@ -1,0 +1,254 @@
+#include "app/content/level_templates.h"
+
+#include <vector>
+
+#include "app/content/ingredient_meshes.h"
+#include "cutting/cutting_board.h"
+#include "cutting/cutting_board_level_stage.h"
+#include "cutting/mesh_conversion.h"
+#include "foundation/tween/mtween_animation.h"
+#include "foundation/tween/mtween_transform.h"
+#include "foundation/util/contact_handlers.h"
+#include "foundation/util/game_layers.h"
+#include "game/level.h"
+#include "platform/math/quaternion.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/template_registry.h"
+#include "stages/serving/plate.h"
+#include "stages/serving/plate_level_stage.h"
+
+namespace content {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Quaternion;
+using platform::Transform;
+using platform::Vector3;
+
+constexpr float STAGE_WIDTH = 8.0f;
+const Vector3 BOARD_SIZE(4.0f, 0.2f, 3.0f);
+const Vector3 PLATE_SIZE(3.0f, 0.12f, 3.0f);
+
+GameObject* Child(GameObject& parent, const char* name, const Vector3& at,
+                  const Quaternion& rotation = Quaternion::Identity) {
+  GameObject* o = GameObject::Create(name, &parent.GetTransform());
+  o->GetTransform().SetLocalPosition(at);
+  o->GetTransform().SetLocalRotation(rotation);
+  return o;
+}
+
+void PutOnLayer(GameObject& object, const char* layerName) {
+  const int layer = platform::LayerMask::NameToLayer(layerName);
+  if (layer >= 0) object.SetLayer(layer);
+}
+
+void AddModel(GameObject& object, const Vector3& size, const Color& color, const char* name) {
+  object.AddComponent<platform::MeshFilter>()->SetSharedMesh(
+      mesh_conversion::ToMesh(Box(size), name));
+  auto material = platform::Material::Create("Standard");
+  material->SetName(name);
+  material->SetMainColor(color);
+  object.AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
+}
+
+// A solid slab whose top face is at the object's origin: a kinematic body, so the utensil can
+// move with its food.
+void AddSlab(GameObject& object, const Vector3& size, const Color& color, const char* name,
+             const char* layer) {
+  GameObject* slab = Child(object, name, Vector3(0.0f, -size.y * 0.5f, 0.0f));
+  PutOnLayer(*slab, layer);
+  AddModel(*slab, size, color, name);
+  slab->AddComponent<platform::BoxCollider>()->SetSize(size);
+  auto* body = object.AddComponent<platform::Rigidbody>();
+  body->SetIsKinematic(true);
+  body->SetUseGravity(false);
+}
+
+TriggerHandler* AddTrigger(GameObject& parent, const char* name, const Vector3& at,
+                           const Vector3& size, bool active) {
+  GameObject* o = Child(parent, name, at);
+  PutOnLayer(*o, GameLayers::TRIGGER);
+  auto* box = o->AddComponent<platform::BoxCollider>();
+  box->SetIsTrigger(true);
+  box->SetSize(size);
+  auto* handler = o->AddComponent<TriggerHandler>();
+  o->SetActive(active);
+  return handler;
+}
+
+// The camera pose of a stage: above and in front of the utensil, looking down at it.
+Transform* CameraPose(GameObject& stage, const char* name, float height) {
+  return &Child(stage, name, Vector3(0.0f, height, -height * 0.75f), Quaternion::Euler(55, 0, 0))
+              ->GetTransform();
+}
+
+void SetCameraSpeeds(::CameraTranslateSettings& settings) {
+  settings.velocity = 12.0f;
+  settings.angularVelocity = 180.0f;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> BuildCuttingBoardStageTemplate() {
+  auto root = GameObject::CreateTemplate(CUTTING_BOARD_STAGE_TEMPLATE);
+  auto* stage = root->AddComponent<CuttingBoardLevelStage>();
+  stage->width = STAGE_WIDTH;
+  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 7.0f);
+  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 9.0f);
+  SetCameraSpeeds(stage->cameraTranslateSettings);
+  stage->cuttingProgressInfos = {{0.33f}, {0.66f}, {1.0f}};
+  stage->starMissingPenalty = 0.1f;
+  stage->finishStageDelay = 0.5f;
+  stage->stopCleanDelay = 5.5f;
+  stage->knifeMoveDelay = 0.2f;
+  stage->translateSettings.duration = 0.8f;
+  stage->translateSettings.velocity = 8.0f;
+  stage->useBezier = true;
+  stage->finishKnifeTransform = &Child(*root, "KnifeFinish", Vector3(0, 0.3f, 0))->GetTransform();
+  stage->cleanBoardKnifeTransform =
+      &Child(*root, "KnifeClean", Vector3(0, 0.3f, 1.2f), Quaternion::Euler(0, 90, 0))
+           ->GetTransform();
+  stage->cuttingBoardTransformOnCut = &Child(*root, "BoardOnCut", Vector3::Zero)->GetTransform();
+  stage->additionalTranslateTransform =
+      &Child(*root, "BoardVia", Vector3(-STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
+  stage->cuttingBoardTransform = &Child(*root, "BoardHome", Vector3::Zero)->GetTransform();
+
+  GameObject* boardObject = Child(*root, "CuttingBoard", Vector3::Zero);
+  AddSlab(*boardObject, BOARD_SIZE, Color(0.75f, 0.55f, 0.35f), "BoardSlab", GameLayers::CONTAINER);
+  auto* board = boardObject->AddComponent<CuttingBoard>();
+  board->defaultTransform = &boardObject->GetTransform();
+  board->unloadTransform =
+      &Child(*boardObject, "Unload", Vector3(0, 0, 0), Quaternion::Euler(0, 0, 35))->GetTransform();
+  board->unloadCameraTransform = CameraPose(*boardObject, "UnloadCamera", 6.0f);
+  board->defaultCameraTransform = CameraPose(*boardObject, "BoardCamera", 7.0f);
+  SetCameraSpeeds(board->cameraTranslateSettings);
+  board->detectObjectsTriggerHandler =
+      AddTrigger(*boardObject, "DetectObjects", Vector3(0, 1.0f, 0),
+                 Vector3(BOARD_SIZE.x, 2.0f, BOARD_SIZE.z), false);
+  board->triggerHandler = AddTrigger(*boardObject, "BoardTrigger", Vector3(0, 1.0f, 0),
+                                     Vector3(BOARD_SIZE.x, 2.0f, BOARD_SIZE.z), true);
+  board->objectsTransform = &Child(*boardObject, "Objects", Vector3::Zero)->GetTransform();
+  board->centerTransform = &Child(*boardObject, "Center", Vector3::Zero)->GetTransform();
+  board->knifeTransform =
+      &Child(*boardObject, "KnifeSlot", Vector3(0, 0.05f, -BOARD_SIZE.z * 0.5f - 1.0f))
+           ->GetTransform();
+  board->cutStateObjectsDrag = {1.0f, 2.0f};
+  board->cutStateObjectsAngularDrag = {1.0f, 2.0f};
+  board->cutStateChangeDragDuration = 0.5f;
+  board->unloadStateObjectsDrag = {0.1f, 0.3f};
+  board->unloadStateObjectsAngularDrag = {0.1f, 0.3f};
+  board->unloadStateChangeDragDuration = 0.3f;
+  board->removeOffset = Vector3(0, -1.0f, 0);
+  board->removeTranslateSettings.duration = 0.5f;
+  stage->cuttingBoard = board;
+  stage->SetTablewareContainer(board);
+  return root;
+}
+
+template <class StageT>
+std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
+  auto root = GameObject::CreateTemplate(name);
+  auto* stage = root->AddComponent<StageT>();
+  stage->width = STAGE_WIDTH;
+  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
+  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
+  SetCameraSpeeds(stage->cameraTranslateSettings);
+  stage->levelStageDuration = 1.5f;
+  stage->translateSettings.duration = 0.8f;
+  stage->translateSettings.velocity = 8.0f;
+  stage->additionalTranslateTransform =
+      &Child(*root, "PlateVia", Vector3(-STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
+
+  GameObject* plateObject = Child(*root, "Plate", Vector3::Zero);
+  AddSlab(*plateObject, PLATE_SIZE, Color(0.95f, 0.95f, 0.97f), "PlateSlab", GameLayers::PLATE);
+  auto* plate = plateObject->AddComponent<Plate>();
+  plate->defaultTransform = &plateObject->GetTransform();
+  plate->unloadTransform =
+      &Child(*plateObject, "Unload", Vector3::Zero, Quaternion::Euler(0, 0, 35))->GetTransform();
+  // Where an arriving utensil stops to tip its food in: above the plate.
+  plate->unloadContainerTransform =
+      &Child(*plateObject, "ReceiveHere", Vector3(1.0f, 1.5f, 0.0f), Quaternion::Euler(0, 0, 30))
+           ->GetTransform();
+  plate->unloadCameraTransform = CameraPose(*plateObject, "UnloadCamera", 6.0f);
+  plate->defaultCameraTransform = CameraPose(*plateObject, "PlateCamera", 6.0f);
+  SetCameraSpeeds(plate->cameraTranslateSettings);
+  plate->detectObjectsTriggerHandler =
+      AddTrigger(*plateObject, "DetectObjects", Vector3(0, 1.5f, 0),
+                 Vector3(PLATE_SIZE.x + 1.0f, 3.0f, PLATE_SIZE.z + 1.0f), false);
+  plate->triggerHandler = AddTrigger(*plateObject, "PlateTrigger", Vector3(0, 1.0f, 0),
+                                     Vector3(PLATE_SIZE.x, 2.0f, PLATE_SIZE.z), true);
+  plate->objectsDrag = {1.0f, 3.0f};
+  plate->objectsAngularDrag = {1.0f, 3.0f};
+  plate->changeDragDuration = 0.5f;
+  plate->removeOffset = Vector3(0, -1.0f, 0);
+  plate->removeTranslateSettings.duration = 0.5f;
+
+  // Unloading tips the plate and back; the tip's end state ends the emptying.
+  GameObject* tilt = Child(*plateObject, "Tilt", Vector3::Zero);
+  auto* tip = plateObject->AddComponent<MTweens::MTweenRotation>();
+  tip->target = &tilt->GetTransform();
+  tip->endRotation = Vector3(0, 0, 40);
+  tip->duration = 0.6f;
+  tip->easingType = MTweens::EasingType::Sine;
+  tip->easingMethod = MTweens::EasingMethod::EaseInOut;
+  auto* unload = plateObject->AddComponent<MTweens::MTweenAnimation>();
+  unload->AddTween(tip, 0.0f);
+  plate->unloadAnimation = unload;
+  plate->eventTween = tip;
+
+  stage->plate = plate;
+  stage->plateTransform = &Child(*root, "PlateHome", Vector3::Zero)->GetTransform();
+  stage->SetTablewareContainer(plate);
+  return root;
+}
+
+template std::unique_ptr<GameObject> BuildPlateStageTemplate<PlateLevelStage>(const char*);
+template std::unique_ptr<GameObject> BuildPlateStageTemplate<BowlLevelStage>(const char*);
+template std::unique_ptr<GameObject> BuildPlateStageTemplate<PiePlateLevelStage>(const char*);
+
+std::unique_ptr<GameObject> BuildLevelTemplate() {
+  std::vector<platform::Handle<LevelStage>> stages;
+  for (const char* name : {CUTTING_BOARD_STAGE_TEMPLATE, PLATE_STAGE_TEMPLATE, BOWL_STAGE_TEMPLATE,
+                           PIE_PLATE_STAGE_TEMPLATE}) {
+    GameObject* templ = platform::TemplateRegistry::Find(name);
+    if (LevelStage* stage = templ ? templ->GetComponent<LevelStage>() : nullptr) {
+      stages.emplace_back(stage);
+    }
+  }
+  auto root = GameObject::CreateTemplate(LEVEL_TEMPLATE);
+  // The counter under the whole row of stages catches anything that falls off a utensil.
+  GameObject* counter = Child(*root, "Counter", Vector3(-STAGE_WIDTH * 2.0f, -1.0f, 0.0f));
+  PutOnLayer(*counter, GameLayers::STATIC);
+  const Vector3 counterSize(STAGE_WIDTH * 5.0f, 0.5f, 12.0f);
+  AddModel(*counter, counterSize, Color(0.85f, 0.85f, 0.8f), "Counter");
+  counter->AddComponent<platform::BoxCollider>()->SetSize(counterSize);
+  auto* level = root->AddComponent<Level>();
+  level->stageTemplates = std::move(stages);
+  return root;
+}
+
+void RegisterLevelTemplates() {
+  using platform::TemplateRegistry;
+  TemplateRegistry::Register(CUTTING_BOARD_STAGE_TEMPLATE, [] {
+    return BuildCuttingBoardStageTemplate();
+  });
+  TemplateRegistry::Register(PLATE_STAGE_TEMPLATE, [] {
+    return BuildPlateStageTemplate<PlateLevelStage>(PLATE_STAGE_TEMPLATE);
+  });
+  TemplateRegistry::Register(BOWL_STAGE_TEMPLATE, [] {
+    return BuildPlateStageTemplate<BowlLevelStage>(BOWL_STAGE_TEMPLATE);
+  });
+  TemplateRegistry::Register(PIE_PLATE_STAGE_TEMPLATE, [] {
+    return BuildPlateStageTemplate<PiePlateLevelStage>(PIE_PLATE_STAGE_TEMPLATE);
+  });
+  TemplateRegistry::Register(LEVEL_TEMPLATE, [] { return BuildLevelTemplate(); });
+}
+
+}  // namespace content

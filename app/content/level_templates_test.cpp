@@ -1,0 +1,92 @@
+#include "app/content/level_templates.h"
+
+#include <gtest/gtest.h>
+
+#include "app/content/content_test_fixture.h"
+#include "cutting/cutting_board.h"
+#include "cutting/cutting_board_level_stage.h"
+#include "cutting/knife.h"
+#include "game/camera_controller.h"
+#include "game/level.h"
+#include "game/level_manager.h"
+#include "game/level_stage.h"
+#include "game/player_controller.h"
+#include "game/recipe_manager.h"
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/template_registry.h"
+#include "stages/serving/plate_level_stage.h"
+
+namespace {
+
+class LevelTemplatesTest : public ContentFixture {
+ protected:
+  LevelTemplatesTest() {
+    _camera = platform::GameObject::Create("CameraRig")->AddComponent<CameraController>();
+    _player = platform::GameObject::Create("Player")->AddComponent<PlayerController>();
+  }
+
+  CameraController* _camera = nullptr;
+  PlayerController* _player = nullptr;
+};
+
+TEST_F(LevelTemplatesTest, TheLevelManagerNamesRegisteredLevelTemplates) {
+  const LevelManager* levels = LevelManager::Instance();
+  ASSERT_FALSE(levels->levels.empty());
+  for (const std::string& name : levels->levels) {
+    platform::GameObject* templ = platform::TemplateRegistry::Find(name);
+    ASSERT_NE(templ, nullptr) << name;
+    const Level* level = templ->GetComponent<Level>();
+    ASSERT_NE(level, nullptr) << name;
+    EXPECT_EQ(level->stageTemplates.size(), 4u);
+    for (const auto& stage : level->stageTemplates) EXPECT_TRUE(stage.IsAlive());
+  }
+}
+
+TEST_F(LevelTemplatesTest, BoardThresholdsAndPenaltyAreTheDesignedOnes) {
+  platform::GameObject* templ =
+      platform::TemplateRegistry::Find(content::CUTTING_BOARD_STAGE_TEMPLATE);
+  ASSERT_NE(templ, nullptr);
+  const auto* stage = templ->GetComponent<CuttingBoardLevelStage>();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_EQ(stage->cuttingProgressInfos.size(), 3u);
+  EXPECT_FLOAT_EQ(stage->cuttingProgressInfos[0].needCutCountFactor, 0.33f);
+  EXPECT_FLOAT_EQ(stage->cuttingProgressInfos[1].needCutCountFactor, 0.66f);
+  EXPECT_FLOAT_EQ(stage->cuttingProgressInfos[2].needCutCountFactor, 1.0f);
+  EXPECT_FLOAT_EQ(stage->starMissingPenalty, 0.1f);
+  ASSERT_TRUE(stage->cuttingBoard.IsAlive());
+  EXPECT_TRUE(stage->cuttingBoard->triggerHandler.IsAlive());
+  EXPECT_TRUE(stage->cuttingBoard->knifeTransform.IsAlive());
+  EXPECT_TRUE(stage->finishKnifeTransform.IsAlive());
+  EXPECT_TRUE(stage->cleanBoardKnifeTransform.IsAlive());
+}
+
+TEST_F(LevelTemplatesTest, EveryRecipeBuildsOneStagePerStepAndTheBoardGetsTheEquippedKnife) {
+  platform::LogCapture log;
+  for (const auto& recipe : RecipeManager::Instance()->recipes) {
+    SCOPED_TRACE(recipe->recipeKey);
+    Level* level = nullptr;
+    ASSERT_TRUE(LevelManager::Instance()->TryBuildLevel({0, recipe.get()},
+                                                        [&](Level* built) { level = built; }));
+    ASSERT_NE(level, nullptr);
+    level->InitializeLevel(recipe.get(), _camera, _player);
+    const std::vector<LevelStage*> stages = level->CurrentLevelStages();
+    ASSERT_EQ(stages.size(), recipe->stages.size());
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+      EXPECT_EQ(stages[i]->StageType(), recipe->stages[i]->CurrentLevelStageType());
+      EXPECT_NE(stages[i]->TablewareContainer(), nullptr);
+    }
+    auto* board = dynamic_cast<CuttingBoardLevelStage*>(stages.front());
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->CuttingBoard(), nullptr);
+    ASSERT_NE(board->CuttingBoard()->CurrentKnife(), nullptr);
+    EXPECT_EQ(board->CuttingBoard()->CurrentKnife()->GetGameObject().Name().rfind("KnifeChef", 0),
+              0u);
+    RunFrames(2);
+    platform::Destroy(&level->GetGameObject());
+    RunFrames(1);
+  }
+  EXPECT_EQ(log.Count(platform::LogLevel::kError), 0);
+}
+
+}  // namespace
