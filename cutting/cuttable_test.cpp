@@ -348,3 +348,22 @@ TEST_F(CuttableTest, LiveMeshCountStaysStableOverManyCuts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CuttableTest, RegistryKeepsEachLiveCuttableOnce) {
+  Cuttable* a = MakeIngredient();
+  Cuttable* b = MakeIngredient();
+  CuttablesController::Register(a);  // already registered at creation
+  EXPECT_EQ(CuttablesController::Count(), 2u);
+  CuttablesController::Unregister(a);
+  CuttablesController::Unregister(a);
+  EXPECT_EQ(CuttablesController::Cuttables(), std::vector<Cuttable*>{b});
+  CuttablesController::Register(a);
+  platform::Destroy(&b->GetGameObject());  // reads as gone at once
+  EXPECT_EQ(CuttablesController::Cuttables(), std::vector<Cuttable*>{a});
+  CuttablesController::Initialize();
+  EXPECT_EQ(CuttablesController::Count(), 0u);
+}
+
+}  // namespace

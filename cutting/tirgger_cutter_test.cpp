@@ -165,7 +165,7 @@ TEST_F(TirggerCutterTest, ARequestDuringAPassOnlyRearmsAndEndsInAnEmptyPass) {
 }
 
 TEST_F(TirggerCutterTest, TheArmedBoxCollectsThroughThePhysicsWorld) {
-  Cuttable* a = Ingredient(Vector3(0, 0, 0));
+  platform::Handle<Cuttable> a = Ingredient(Vector3(0, 0, 0));
   RunFrames(2);
   _cutter->Cut(1.0f, 0.0f, [this](bool anyCut, const std::vector<Cuttable*>& pieces) {
     ++_callbacks;
@@ -175,7 +175,7 @@ TEST_F(TirggerCutterTest, TheArmedBoxCollectsThroughThePhysicsWorld) {
   ASSERT_TRUE(RunUntil([this] { return _callbacks > 0; }, 120));
   EXPECT_TRUE(_anyCut);
   EXPECT_EQ(_pieces.size(), 2u);
-  EXPECT_FALSE(a->IsIntact());
+  EXPECT_FALSE(a.IsAlive());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class CustomerTest : public platform::EngineFixture {
 
 TEST_F(CustomerTest, ShowCallsBackAfterTheShowAndTheBubbleWithNoCustomer) {
   int calls = 0;
-  Customer* reported = &*_content.customerTemplate;  // anything but null
+  Customer* reported = _content.customerTemplate;  // anything but null
   _content.controller->ShowNewCustomer(&_recipe, [&](Customer* c) {
     ++calls;
     reported = c;
@@ -106,7 +106,7 @@ TEST_F(CustomerTest, SettingsWithoutACustomerAreLoggedAndTheShowGoesOn) {
     _log.Clear();
     _recipe.customerSettings = c.settingsName;
     int calls = 0;
-    Customer* reported = &*_content.customerTemplate;
+    Customer* reported = _content.customerTemplate;
     _content.controller->ShowNewCustomer(&_recipe, [&](Customer* r) {
       ++calls;
       reported = r;

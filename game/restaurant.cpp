@@ -10,6 +10,7 @@
 #include "game/input_lock.h"
 #include "game/level.h"
 #include "game/level_manager.h"
+#include "game/level_result_settings.h"
 #include "game/level_stage.h"
 #include "game/player_controller.h"
 #include "game/recipe.h"
@@ -94,6 +95,9 @@ void Restaurant::OnRemove() {
 void Restaurant::ShowNewCustomer() {
   // The last customer's reaction must not reach the next one (or a destroyed one).
   _reactionSubscription.Dispose();
+  // A cooking start still under way belongs to the last customer.
+  ++_cookingRun;
+  if (_cookingStarting) HoldInput(false);
   _cookingStarting = false;
 
   GUIManager::ShowScreen(CustomUI::ScreenType::CustomerScreen);
@@ -192,6 +196,7 @@ void Restaurant::StartCooking() {
   }
   if (_cookingStarting) return;
   _cookingStarting = true;
+  const int run = ++_cookingRun;
   if (NovariManager* novari = NovariManager::Instance()) {
     novari->TrackLevelStarted(CurrentLevelNumber() + 1);
   }
@@ -199,32 +204,34 @@ void Restaurant::StartCooking() {
   ::CustomerController* customers = customerController.Get();
   Customer* customer = customers ? customers->CurrentCustomer() : nullptr;
   if (!customer) {
-    CookingStep4();
+    CookingStep4(run);
     return;
   }
   platform::Handle<Restaurant> self(this);
-  customer->HideRecipeEmoji(true, [self] {
-    if (Restaurant* restaurant = self.Get()) restaurant->CookingStep4();
+  customer->HideRecipeEmoji(true, [self, run] {
+    if (Restaurant* restaurant = self.Get()) restaurant->CookingStep4(run);
   });
 }
 
-void Restaurant::CookingStep4() {
+void Restaurant::CookingStep4(int run) {
+  if (run != _cookingRun) return;
   CustomUI::ScreenManager* screens = CurrentScreenManager();
   if (!screens) {
     platform::LogError("Restaurant: no screen manager; cooking starts without the screens");
-    CookingStep7();
+    CookingStep7(run);
     return;
   }
   if (UISharedObjects* shared = screens->UiSharedObjects()) {
     if (UIValueCounter* coins = shared->CoinsCounter()) coins->Hide(false);
   }
   platform::Handle<Restaurant> self(this);
-  screens->PlayFadeIn([self] {
-    if (Restaurant* restaurant = self.Get()) restaurant->CookingStep5();
+  screens->PlayFadeIn([self, run] {
+    if (Restaurant* restaurant = self.Get()) restaurant->CookingStep5(run);
   });
 }
 
-void Restaurant::CookingStep5() {
+void Restaurant::CookingStep5(int run) {
+  if (run != _cookingRun) return;
   Level* level = _currentLevel.Value().Get();
   const std::vector<LevelStage*> stages =
       level ? level->CurrentLevelStages() : std::vector<LevelStage*>{};
@@ -234,19 +241,22 @@ void Restaurant::CookingStep5() {
              "first stage view");
   CustomUI::ScreenManager* screens = CurrentScreenManager();
   if (!screens) {
-    CookingStep7();
+    CookingStep7(run);
     return;
   }
   platform::Handle<Restaurant> self(this);
-  screens->PlayFadeOut([self] {
-    if (!self.Get()) return;
-    GUIManager::ShowScreen(CustomUI::ScreenType::GameScreen, nullptr, [self](CustomUI::Screen*) {
-      if (Restaurant* restaurant = self.Get()) restaurant->CookingStep7();
-    });
+  screens->PlayFadeOut([self, run] {
+    Restaurant* restaurant = self.Get();
+    if (!restaurant || run != restaurant->_cookingRun) return;
+    GUIManager::ShowScreen(CustomUI::ScreenType::GameScreen, nullptr,
+                           [self, run](CustomUI::Screen*) {
+                             if (Restaurant* r = self.Get()) r->CookingStep7(run);
+                           });
   });
 }
 
-void Restaurant::CookingStep7() {
+void Restaurant::CookingStep7(int run) {
+  if (run != _cookingRun) return;
   HoldInput(false);
   _cookingStarting = false;
   Level* level = _currentLevel.Value().Get();

@@ -12,8 +12,6 @@
 #include <functional>
 #include <memory>
 
-#include "game/game_types.h"
-#include "game/level_result_settings.h"
 #include "game/tableware_container_types.h"
 #include "platform/events/reactive_property.h"
 #include "platform/events/subscription.h"

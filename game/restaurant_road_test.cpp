@@ -62,6 +62,10 @@ class RestaurantRoadTest : public RestaurantFixture,
       return false;
     }));
     EXPECT_TRUE(Seen("TrackLevelStarted  level:" + std::to_string(n + 1), tap));
+    const int counterHidden = Find("E2E counter hidden", tap);
+    EXPECT_GE(counterHidden, 0);
+    EXPECT_LT(counterHidden, Find("E2E screen game show finished", tap))
+        << "the coins counter goes while the cover comes up";
     EXPECT_FALSE(customer->CurrentRecipeEmoji()->GetGameObject().ActiveSelf()) << "order hidden";
 
     ASSERT_TRUE(StepUntil([&] { return Seen("E2E level 4", tap); })) << Dump(tap);
@@ -75,7 +79,9 @@ class RestaurantRoadTest : public RestaurantFixture,
     const int lastFinishing = Find("E2E level 5", tap);
     const int finished = Find("E2E level 4", tap);
     ASSERT_GE(started0, 0);
-    EXPECT_LT(Find("E2E level 2", tap), started0);
+    const int gamePlay = Find("E2E level 2", tap);
+    EXPECT_GE(gamePlay, 0);
+    EXPECT_LT(gamePlay, started0);
     EXPECT_LT(started0, finishing0);
     EXPECT_LT(finishing0, started1);
     EXPECT_LT(started1, finishing1);

@@ -204,4 +204,33 @@ TEST_F(RestaurantTest, TheScreensSeeTheLevelItsStagesAndTheDay) {
   EXPECT_FALSE(UIGameServices::HasGameFlow());
 }
 
+TEST_F(RestaurantTest, ANewCustomerDuringTheCookingStartCancelsIt) {
+  OpenRestaurant();
+  restaurant->StartCooking();
+  StepFor(0.1);  // the cover is coming up
+  gameManager->CreateNextLevel();
+  EXPECT_FALSE(GUIManager::IsInputLocked());
+  StepFor(2.0);
+  EXPECT_EQ(CurrentLevel()->CurrentState().Value(), Level::State::Initialized)
+      << "the new customer's level waits for its own tap";
+  EXPECT_FALSE(GUIManager::IsInputLocked());
+}
+
+TEST_F(RestaurantTest, TheDeliveryRoomIsPlacedAtItsTransform) {
+  OpenRestaurant();
+  EXPECT_EQ(restaurant->CreateContentRoom(), nullptr);
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "no delivery room template"), 1);
+  auto templ = platform::GameObject::CreateTemplate("Room");
+  restaurant->contentRoomTemplate = templ.get();
+  platform::TemplateRegistry::Add("template:Room", std::move(templ));
+  platform::GameObject* place = platform::GameObject::Create("RoomPlace");
+  place->GetTransform().SetPosition({0.0f, -5.0f, 3.0f});
+  restaurant->contentRoomTransform = &place->GetTransform();
+  platform::GameObject* room = restaurant->CreateContentRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->GetTransform().Parent(), &place->GetTransform());
+  EXPECT_NEAR((room->GetTransform().Position() - place->GetTransform().Position()).Magnitude(),
+              0.0f, 1e-5f);
+}
+
 }  // namespace

@@ -34,7 +34,9 @@
 #include "publisher_kit/novari_manager.h"
 #include "ui/default_result_screen.h"
 #include "ui/ui_animated_button_wrapper.h"
+#include "ui/ui_shared_objects.h"
 #include "ui/ui_test_support.h"
+#include "ui/ui_value_counter.h"
 
 namespace restaurant_testing {
 
@@ -151,6 +153,15 @@ class RestaurantFixture : public platform::EngineFixture {
     ui.screens->screens = {ScreenTemplate(CustomUI::ScreenType::CustomerScreen, "customer"),
                            ScreenTemplate(CustomUI::ScreenType::GameScreen, "game"),
                            ResultScreenTemplate()};
+    platform::GameObject* shared =
+        platform::GameObject::Create("Shared", &ui.screens->GetTransform());
+    auto* counter = shared->AddComponent<UIValueCounter>();
+    counter->showAnimation = ui_testing::MakeTimeline(*shared, "counterShow", 0.1f);
+    counter->hideAnimation = ui_testing::MakeTimeline(*shared, "counterHide", 0.1f);
+    counter->hideAnimation->OnSetEndState().Add([] { Note("counter hidden"); });
+    counter->showAnimation->OnSetEndState().Add([] { Note("counter shown"); });
+    ui.screens->uiSharedObjects = shared->AddComponent<UISharedObjects>();
+    ui.screens->uiSharedObjects->valueCounter = counter;
     customers = customer_testing::CustomerContentBuilder().Build();
     customer_testing::RegisterMale("Man", MaleCustomerClothesType::Clothes1);
 

@@ -179,8 +179,8 @@ TEST_F(DefaultContentTest, EveryIngredientAndLevelTemplateNameIsRegistered) {
   EXPECT_EQ(templates.size(), ResourceManager::Instance()->ingredients.size());
   for (const auto& recipe : RecipeManager::Instance()->recipes) {
     for (const auto& info : recipe->ingredientsInfos) {
-      platform::GameObject* made = ResourceManager::Instance()->CreateIngredient(
-          info.ingredientType, nullptr);
+      platform::GameObject* made =
+          ResourceManager::Instance()->CreateIngredient(info.ingredientType, nullptr);
       EXPECT_NE(made, nullptr) << static_cast<int>(info.ingredientType);
     }
   }

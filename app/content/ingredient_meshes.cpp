@@ -137,8 +137,8 @@ std::vector<ProfileRing> EllipsoidProfile(float length, float radius, int rings)
   return profile;
 }
 
-std::vector<ProfileRing> TaperedProfile(float length, float radius, float tipRadius,
-                                        int capRings, int bodyRings) {
+std::vector<ProfileRing> TaperedProfile(float length, float radius, float tipRadius, int capRings,
+                                        int bodyRings) {
   capRings = std::max(capRings, 2);
   bodyRings = std::max(bodyRings, 1);
   tipRadius = std::clamp(tipRadius, 0.0f, radius);

@@ -29,8 +29,8 @@ Kerfwright::MeshData SweptTube(const std::vector<ProfileRing>& profile, int segm
 // a tapered capsule whose radius falls from `radius` at the head to `tipRadius` at the tip.
 std::vector<ProfileRing> EllipsoidProfile(float length, float radius, int rings);
 std::vector<ProfileRing> CapsuleProfile(float length, float radius, int capRings, int bodyRings);
-std::vector<ProfileRing> TaperedProfile(float length, float radius, float tipRadius,
-                                        int capRings, int bodyRings);
+std::vector<ProfileRing> TaperedProfile(float length, float radius, float tipRadius, int capRings,
+                                        int bodyRings);
 
 // Ellipsoid with the three radii (x, y, z), poles on the y axis.
 Kerfwright::MeshData Ellipsoid(const platform::Vector3& radii, int segments, int rings);

@@ -28,8 +28,8 @@ std::vector<NamedMesh> Meshes() {
        content::SweptTube(content::TaperedProfile(1.0f, 0.2f, 0.0f, 3, 5), 8, -20.0f)},
       {"swept_ellipsoid", content::SweptTube(content::EllipsoidProfile(1.0f, 0.3f, 8), 12)},
       {"box", content::Box(Vector3(1.0f, 0.4f, 0.6f))},
-      {"prism", content::ConvexPrism({Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)},
-                                     0.5f)},
+      {"prism",
+       content::ConvexPrism({Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}, 0.5f)},
       {"minimal_counts", content::Ellipsoid(Vector3(0.5f, 0.5f, 0.5f), 0, 0)},
   };
   for (const auto& design : content::IngredientDesigns()) {
@@ -96,8 +96,8 @@ TEST(IngredientMeshesTest, DegenerateInputGivesAnEmptyMesh) {
   EXPECT_TRUE(content::SweptTube({}, 8).vertices.empty());
   EXPECT_TRUE(content::SweptTube({{0, 0}, {0, 0.2f}, {0, 0}}, 8).vertices.empty());
   EXPECT_TRUE(content::ConvexPrism({Vector2(0, 0), Vector2(1, 0)}, 1.0f).vertices.empty());
-  EXPECT_TRUE(content::ConvexPrism({Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)}, 0.0f)
-                  .vertices.empty());
+  EXPECT_TRUE(
+      content::ConvexPrism({Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)}, 0.0f).vertices.empty());
 }
 
 }  // namespace

@@ -120,8 +120,8 @@ TEST_F(IngredientTemplatesTest, EveryIngredientCutsThroughItsCentreIntoTwoPieces
     SCOPED_TRACE(d.templateName);
     platform::GameObject* templ = platform::TemplateRegistry::Find(d.templateName);
     ASSERT_NE(templ, nullptr);
-    platform::GameObject* object = platform::Instantiate(*templ, Vector3(0, 1, 0),
-                                                         platform::Quaternion::Identity);
+    platform::GameObject* object =
+        platform::Instantiate(*templ, Vector3(0, 1, 0), platform::Quaternion::Identity);
     ASSERT_NE(object, nullptr);
     Cuttable* cuttable = object->GetComponent<Cuttable>();
     RunFrames(2);

@@ -146,12 +146,12 @@ std::unique_ptr<GameObject> BuildKnifeTemplate(const KnifeDesign& design) {
   const Vector3 faceSize(size.x, size.y, 0.1f);
   GameObject* back = GameObject::Create("BladeBack", &blade->GetTransform());
   PutOnLayer(*back, KNIFE_BACKWARD_LAYER);
-  auto* backBox = AddBox(*back, Vector3(0.0f, size.y * 0.5f, -0.5f * (size.z + faceSize.z)),
-                         faceSize);
+  auto* backBox =
+      AddBox(*back, Vector3(0.0f, size.y * 0.5f, -0.5f * (size.z + faceSize.z)), faceSize);
   GameObject* front = GameObject::Create("BladeForward", &blade->GetTransform());
   PutOnLayer(*front, KNIFE_FORWARD_LAYER);
-  auto* frontBox = AddBox(*front, Vector3(0.0f, size.y * 0.5f, 0.5f * (size.z + faceSize.z)),
-                          faceSize);
+  auto* frontBox =
+      AddBox(*front, Vector3(0.0f, size.y * 0.5f, 0.5f * (size.z + faceSize.z)), faceSize);
 
   // The edge's trigger reaches below the edge so a lowered blade meets what lies on the board.
   GameObject* edge = GameObject::Create("Edge", &blade->GetTransform());
@@ -172,9 +172,8 @@ std::unique_ptr<GameObject> BuildKnifeTemplate(const KnifeDesign& design) {
                              Vector3(0.0f, LOWERED_HEIGHT, 0.0f), 0.12f, MTweens::LoopType::None);
   auto* move = root->AddComponent<MTweens::MTweenAnimation>();
   move->AddTween(lowerTween, 0.0f);
-  auto* chopTween =
-      AddMove(*root, blade->GetTransform(), Vector3(0.0f, CHOP_LIFT, 0.0f), Vector3::Zero,
-              design.chopDuration, MTweens::LoopType::PingPong);
+  auto* chopTween = AddMove(*root, blade->GetTransform(), Vector3(0.0f, CHOP_LIFT, 0.0f),
+                            Vector3::Zero, design.chopDuration, MTweens::LoopType::PingPong);
   auto* chop = root->AddComponent<MTweens::MTweenAnimation>();
   chop->AddTween(chopTween, 0.0f);
 

@@ -55,7 +55,8 @@ TEST_F(KnifeTemplatesTest, KnivesHaveRageLevelsBladeFacesOnTheirLayersAndACutter
       EXPECT_GE(rage.cutCountToNextRage, 1);
     }
     EXPECT_GT(knife->cleanSettings.animationTime, 0.0f);
-    EXPECT_EQ(LayerOf(knife->physicsBoxCollider.Get()), LayerMask::NameToLayer(content::KNIFE_LAYER));
+    EXPECT_EQ(LayerOf(knife->physicsBoxCollider.Get()),
+              LayerMask::NameToLayer(content::KNIFE_LAYER));
     EXPECT_EQ(LayerOf(knife->physicsBoxColliderBack.Get()),
               LayerMask::NameToLayer(content::KNIFE_BACKWARD_LAYER));
     EXPECT_EQ(LayerOf(knife->physicsBoxColliderForward.Get()),
@@ -72,7 +73,8 @@ TEST_F(KnifeTemplatesTest, KnivesHaveRageLevelsBladeFacesOnTheirLayersAndACutter
     ASSERT_TRUE(knife->cutAnimation.IsAlive());
     EXPECT_GT(knife->cutAnimation->duration, 0.0f);
     EXPECT_TRUE(knife->handPlace.IsAlive());
-    const auto* body = knife->physicsBoxCollider->GetGameObject().GetComponent<platform::Rigidbody>();
+    const auto* body =
+        knife->physicsBoxCollider->GetGameObject().GetComponent<platform::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->IsKinematic());
   }

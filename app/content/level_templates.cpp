@@ -236,9 +236,8 @@ std::unique_ptr<GameObject> BuildLevelTemplate() {
 
 void RegisterLevelTemplates() {
   using platform::TemplateRegistry;
-  TemplateRegistry::Register(CUTTING_BOARD_STAGE_TEMPLATE, [] {
-    return BuildCuttingBoardStageTemplate();
-  });
+  TemplateRegistry::Register(CUTTING_BOARD_STAGE_TEMPLATE,
+                             [] { return BuildCuttingBoardStageTemplate(); });
   TemplateRegistry::Register(PLATE_STAGE_TEMPLATE, [] {
     return BuildPlateStageTemplate<PlateLevelStage>(PLATE_STAGE_TEMPLATE);
   });
