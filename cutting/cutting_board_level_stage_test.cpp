@@ -303,11 +303,10 @@ TEST_F(CuttingBoardStageTest, TheCarryEndsInTheSweepAndStartsTheNextStageOnce) {
   ASSERT_TRUE(RunUntil([&] { return receiver->handOvers > 0; }, 200));
   EXPECT_FALSE(InputLock::IsLocked());
   EXPECT_EQ(log.Count(platform::LogLevel::kInfo, ADVERT), 1);
-  // The board's unload anchor sits on the receiver's unload-container transform (the utensil
-  // move turns the board after placing it, which leaves the anchor a few millimetres off).
+  // The board's unload anchor sits on the receiver's unload-container transform.
   EXPECT_LT(Vector3::Distance(_board->unloadTransform->Position(),
                               receiver->UnloadContainerTransform()->Position()),
-            0.05f);
+            1e-3f);
   // The sweep: the knife in Clean mode under the finger.
   EXPECT_EQ(TheKnife()->CurrentKnifeBehaviorType(), Knife::KnifeBehaviorType::Clean);
   ASSERT_EQ(_player->Interactables().size(), 1u);

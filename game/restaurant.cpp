@@ -132,6 +132,10 @@ void Restaurant::CreateLevel() {
   info.recipe = _currentRecipe;
   if (!info.recipe) {
     platform::LogError("Restaurant: no recipe; no level is built");
+    // The last customer's level must not be cooked again for this one.
+    _levelCompositeDisposable.DisposeAll();
+    if (Level* old = _currentLevel.Value().Get()) platform::Destroy(&old->GetGameObject());
+    _currentLevel.SetValue(nullptr);
     return;
   }
   platform::Handle<Restaurant> self(this);

@@ -233,4 +233,18 @@ TEST_F(RestaurantTest, TheDeliveryRoomIsPlacedAtItsTransform) {
               0.0f, 1e-5f);
 }
 
+TEST_F(RestaurantTest, ALevelNumberWithoutARecipeLeavesNothingToCook) {
+  OpenRestaurant();
+  platform::Handle<Level> old(CurrentLevel());
+  RecipeManager::Instance()->cycleRecipeSets.clear();
+  StatisticsManager::Instance()->CurrentLevelNumber().SetValue(3);
+  restaurant->ShowNewCustomer();
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "no recipe for level 3"), 1);
+  EXPECT_FALSE(old.IsAlive());
+  EXPECT_EQ(CurrentLevel(), nullptr);
+  EXPECT_EQ(customers.controller->CurrentCustomer(), nullptr);
+  restaurant->StartCooking();
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "no level to cook"), 1);
+}
+
 }  // namespace

@@ -387,8 +387,10 @@ void TablewareContainer::ApplyMove(const MovePlan& plan, const Vector3& startPos
                                    const Quaternion& startRotation, float a) {
   switch (plan.kind) {
     case MoveKind::kToTransform:
-      SetPosition(Vector3::Lerp(startPosition, plan.targetPosition, a));
+      // Rotation first: turning the root moves an off-centre anchor, the position then puts the
+      // anchor exactly on the path.
       SetRotation(Quaternion::Lerp(startRotation, plan.targetRotation, a));
+      SetPosition(Vector3::Lerp(startPosition, plan.targetPosition, a));
       break;
     case MoveKind::kToPosition:
       SetPosition(Vector3::Lerp(startPosition, plan.targetPosition, a));
@@ -397,8 +399,8 @@ void TablewareContainer::ApplyMove(const MovePlan& plan, const Vector3& startPos
       const std::vector<Vector3>& w = plan.waypoints;
       const Vector3 point = w.size() >= 3 ? Bezier::GetPoint(startPosition, w[0], w[1], w[2], a)
                                           : Bezier::GetPoint(startPosition, w[0], w[1], a);
-      SetPosition(point);
       SetRotation(Quaternion::Lerp(startRotation, plan.targetRotation, a));
+      SetPosition(point);
       break;
     }
   }

@@ -134,6 +134,16 @@ TEST_F(TablewareContainerTest, UnloadAnchorLandsOnTheTargetThenTheAnchorIsDefaul
   ExpectNear(utensil->Position(), {2.0f, 4.0f, 0.0f});
 }
 
+TEST_F(TablewareContainerTest, OffCentreAnchorLandsOnARotatedTarget) {
+  TestUtensil* utensil = MakeUtensil("board", {});
+  Transform* target = MakePoint({2.0f, 5.0f, 1.0f}, {30.0f, 90.0f, 0.0f});
+  utensil->TranslateTo(target, TransformType::Unload, Settings(0.1f), nullptr);
+  RunFor(0.2f);
+  ExpectNear(utensil->unloadTransform->Position(), target->Position());
+  EXPECT_TRUE(
+      platform::Quaternion::ApproxEqual(utensil->unloadTransform->Rotation(), target->Rotation()));
+}
+
 TEST_F(TablewareContainerTest, CurveMoveWithZeroOneOrThreeTransforms) {
   TestUtensil* utensil = MakeUtensil("pan", {});
   int calls = 0;
