@@ -210,9 +210,24 @@ std::vector<ShopItemBase*> Level::CollectCustomization() const {
   return items;
 }
 
-void Level::OnCreate() { LiveCuttables::Initialize(); }
+namespace {
+// The level that last filled the cuttables registry: the restaurant builds the next level before
+// the old one goes at the end of the frame, and that removal must not empty the new registry.
+platform::ObjectId& LatestLevelId() {
+  static platform::ObjectId id;
+  return id;
+}
+}  // namespace
+
+void Level::OnCreate() {
+  LatestLevelId() = Id();
+  LiveCuttables::Initialize();
+}
 
 void Level::OnRemove() {
   _levelStageCompositeDisposable.DisposeAll();
-  LiveCuttables::Clear();
+  if (LatestLevelId() == Id()) {
+    LatestLevelId() = platform::ObjectId{};
+    LiveCuttables::Clear();
+  }
 }

@@ -240,4 +240,20 @@ TEST_F(LevelTest, CreationAndRemovalEmptyTheCuttableRegistry) {
   LiveCuttables::SetBackend({});
 }
 
+TEST_F(LevelTest, RemovingTheOldLevelKeepsTheRegistryTheNewLevelFilled) {
+  int cleared = 0;
+  LiveCuttables::SetBackend({[] {}, [&] { ++cleared; }, nullptr});
+  platform::GameObject* oldLevel = platform::GameObject::Create("old level");
+  oldLevel->AddComponent<Level>();
+  platform::GameObject* newLevel = platform::GameObject::Create("new level");
+  newLevel->AddComponent<Level>();
+  platform::Destroy(oldLevel);
+  RunFrames(1);
+  EXPECT_EQ(cleared, 0);
+  platform::Destroy(newLevel);
+  RunFrames(1);
+  EXPECT_EQ(cleared, 1);
+  LiveCuttables::SetBackend({});
+}
+
 }  // namespace

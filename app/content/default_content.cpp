@@ -1,5 +1,6 @@
 #include "app/content/default_content.h"
 
+#include "app/content/customer_templates.h"
 #include "app/content/embedded_data.h"
 #include "app/content/ingredient_templates.h"
 #include "app/content/knife_templates.h"
@@ -37,6 +38,7 @@ void RegisterDefaultContent() {
   RegisterIngredientTemplates();
   RegisterKnifeTemplates();
   RegisterLevelTemplates();
+  RegisterCustomerTemplates();
   RegisterEmbeddedData();
 }
 

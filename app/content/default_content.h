@@ -1,5 +1,6 @@
 // The game's default content in one call: the physics layer table, the recipe-stage kinds the
-// recipes name, every template builder (ingredients, cut effects, knives, hand, stages, level) and
+// recipes name, every template builder (ingredients, cut effects, knives, hand, stages, level,
+// customers) and
 // every design data file of data/ as an embedded default, so the game runs without a data folder.
 //
 // Call RegisterDefaultContent once at start-up, before any data asset or template is used; a

@@ -186,6 +186,19 @@ TEST_F(DefaultContentTest, EveryIngredientAndLevelTemplateNameIsRegistered) {
   }
 }
 
+TEST_F(DefaultContentTest, RegisteringTwiceGivesTheSameContentWithoutComplaint) {
+  platform::LogCapture log;
+  content::RegisterDefaultContent();
+  for (const std::string& name : ResourceManager::Instance()->ingredients) {
+    EXPECT_NE(platform::TemplateRegistry::Find(name), nullptr) << name;
+  }
+  for (const std::string& name : LevelManager::Instance()->levels) {
+    EXPECT_NE(platform::TemplateRegistry::Find(name), nullptr) << name;
+  }
+  EXPECT_TRUE(ShopManager::Instance()->ValidateDesignData());
+  ExpectClean(log, "second registration");
+}
+
 TEST_F(DefaultContentTest, KitSettingsHoldPlaceholderKeysOfTheExpectedForm) {
   NovariRemoteSettings settings;
   const auto text = platform::Resources::LoadText(NovariRemoteSettings::RESOURCE_NAME);

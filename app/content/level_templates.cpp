@@ -117,15 +117,17 @@ std::unique_ptr<GameObject> BuildCuttingBoardStageTemplate() {
            ->GetTransform();
   stage->cuttingBoardTransformOnCut = &Child(*root, "BoardOnCut", Vector3::Zero)->GetTransform();
   stage->additionalTranslateTransform =
-      &Child(*root, "BoardVia", Vector3(-STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
+      &Child(*root, "BoardVia", Vector3(STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
   stage->cuttingBoardTransform = &Child(*root, "BoardHome", Vector3::Zero)->GetTransform();
 
   GameObject* boardObject = Child(*root, "CuttingBoard", Vector3::Zero);
   AddSlab(*boardObject, BOARD_SIZE, Color(0.75f, 0.55f, 0.35f), "BoardSlab", GameLayers::CONTAINER);
   auto* board = boardObject->AddComponent<CuttingBoard>();
   board->defaultTransform = &boardObject->GetTransform();
+  // The pouring anchor: the board's -x edge. The receiver's unload-container pose tilts the
+  // board about it, so the food slides down to that edge and off.
   board->unloadTransform =
-      &Child(*boardObject, "Unload", Vector3(0, 0, 0), Quaternion::Euler(0, 0, 35))->GetTransform();
+      &Child(*boardObject, "Unload", Vector3(-BOARD_SIZE.x * 0.5f, 0, 0))->GetTransform();
   board->unloadCameraTransform = CameraPose(*boardObject, "UnloadCamera", 6.0f);
   board->defaultCameraTransform = CameraPose(*boardObject, "BoardCamera", 7.0f);
   SetCameraSpeeds(board->cameraTranslateSettings);
@@ -134,7 +136,9 @@ std::unique_ptr<GameObject> BuildCuttingBoardStageTemplate() {
                  Vector3(BOARD_SIZE.x, 2.0f, BOARD_SIZE.z), false);
   board->triggerHandler = AddTrigger(*boardObject, "BoardTrigger", Vector3(0, 1.0f, 0),
                                      Vector3(BOARD_SIZE.x, 2.0f, BOARD_SIZE.z), true);
-  board->objectsTransform = &Child(*boardObject, "Objects", Vector3::Zero)->GetTransform();
+  // Held food rides under the board while it is carried.
+  board->objectParentTransform = &Child(*boardObject, "Objects", Vector3::Zero)->GetTransform();
+  board->objectsTransform = board->objectParentTransform;
   board->centerTransform = &Child(*boardObject, "Center", Vector3::Zero)->GetTransform();
   board->knifeTransform =
       &Child(*boardObject, "KnifeSlot", Vector3(0, 0.05f, -BOARD_SIZE.z * 0.5f - 1.0f))
@@ -164,17 +168,18 @@ std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
   stage->translateSettings.duration = 0.8f;
   stage->translateSettings.velocity = 8.0f;
   stage->additionalTranslateTransform =
-      &Child(*root, "PlateVia", Vector3(-STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
+      &Child(*root, "PlateVia", Vector3(STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
 
   GameObject* plateObject = Child(*root, "Plate", Vector3::Zero);
   AddSlab(*plateObject, PLATE_SIZE, Color(0.95f, 0.95f, 0.97f), "PlateSlab", GameLayers::PLATE);
   auto* plate = plateObject->AddComponent<Plate>();
   plate->defaultTransform = &plateObject->GetTransform();
   plate->unloadTransform =
-      &Child(*plateObject, "Unload", Vector3::Zero, Quaternion::Euler(0, 0, 35))->GetTransform();
-  // Where an arriving utensil stops to tip its food in: above the plate.
+      &Child(*plateObject, "Unload", Vector3(-PLATE_SIZE.x * 0.5f, 0, 0))->GetTransform();
+  // Where an arriving utensil's pouring anchor stops, tilted so its food slides off that
+  // anchor: over the middle of the plate.
   plate->unloadContainerTransform =
-      &Child(*plateObject, "ReceiveHere", Vector3(1.0f, 1.5f, 0.0f), Quaternion::Euler(0, 0, 30))
+      &Child(*plateObject, "ReceiveHere", Vector3(0.0f, 1.2f, 0.0f), Quaternion::Euler(0, 0, 30))
            ->GetTransform();
   plate->unloadCameraTransform = CameraPose(*plateObject, "UnloadCamera", 6.0f);
   plate->defaultCameraTransform = CameraPose(*plateObject, "PlateCamera", 6.0f);
@@ -184,6 +189,7 @@ std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
                  Vector3(PLATE_SIZE.x + 1.0f, 3.0f, PLATE_SIZE.z + 1.0f), false);
   plate->triggerHandler = AddTrigger(*plateObject, "PlateTrigger", Vector3(0, 1.0f, 0),
                                      Vector3(PLATE_SIZE.x, 2.0f, PLATE_SIZE.z), true);
+  plate->objectParentTransform = &Child(*plateObject, "Objects", Vector3::Zero)->GetTransform();
   plate->objectsDrag = {1.0f, 3.0f};
   plate->objectsAngularDrag = {1.0f, 3.0f};
   plate->changeDragDuration = 0.5f;

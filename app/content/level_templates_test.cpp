@@ -98,8 +98,8 @@ TEST_F(LevelTemplatesTest, EveryRecipeBuildsOneStagePerStepAndTheBoardGetsTheEqu
   }
 }
 
-// The geometry works together: food dropped on the board lies in the knife's reach, and
-// holding the finger down on the entered knife cuts it and raises the stage progress.
+// The geometry works together: food dropped on the board lies in the knife's reach, holding
+// the finger down on the entered knife cuts it, and the board hands the pieces to the bowl.
 TEST_F(LevelTemplatesTest, HoldingTheKnifeOnTheBoardCutsTheFood) {
   platform::PhysicsWorld::Get();
   Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
@@ -128,6 +128,11 @@ TEST_F(LevelTemplatesTest, HoldingTheKnifeOnTheBoardCutsTheFood) {
   knife->PointerUp(platform::Vector3::Zero);
   EXPECT_GT(CuttablesController::Count(), 2u);
   EXPECT_GT(stage->StageProgress().Value(), 0.0f);
+  // The next button: the board is carried to the bowl, tipped, and the level plays on to its end.
+  stage->StartClearStage();
+  ASSERT_TRUE(
+      RunUntil([&] { return level->CurrentState().Value() == Level::State::Finish; }, 60 * 15));
+  EXPECT_FALSE(level->CurrentLevelStages()[1]->TablewareContainer()->CookedObjects().empty());
 }
 
 }  // namespace

@@ -1,0 +1,263 @@
+#include "app/game_main/game_run.h"
+
+#include <cmath>
+#include <cstdlib>
+#include "cutting/cutting_board.h"
+#include "cutting/knife.h"
+#include "platform/physics/rigidbody.h"
+#include <cstdio>
+#include <ostream>
+
+#include "app/content/default_content.h"
+#include "app/game_main/autoplay.h"
+#include "app/game_main/plain_day_result_screen.h"
+#include "app/game_main/sample_scene.h"
+#include "cutting/cutting_board_level_stage.h"
+#include "foundation/storage/stored_settings.h"
+#include "game/day_progress_controller.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "game/recipe.h"
+#include "game/restaurant.h"
+#include "game/statistics_manager.h"
+#include "platform/events/subscription.h"
+#include "platform/log/log.h"
+#include "platform/math/random.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/template_registry.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/settings_store.h"
+#include "platform/storage/text_file.h"
+#include "publisher_kit/novari.h"
+#include "publisher_kit/novari_app.h"
+
+namespace game_main {
+
+namespace {
+
+// Whether a file can be written in the data folder (made when missing).
+bool DataFolderWritable(std::string& why) {
+  const std::string folder = platform::DataFolder::Path();
+  if (!platform::DataFolder::Ensure()) {
+    why = "cannot create the data folder " + folder;
+    return false;
+  }
+  const auto probe = platform::JoinPath(folder, ".write_probe");
+  if (!probe || !platform::WriteTextFileAtomic(*probe, "ok")) {
+    why = "the data folder " + folder + " is not writable";
+    return false;
+  }
+  std::remove(probe->c_str());
+  return true;
+}
+
+// Stars of a cutting board: the thresholds its cutting progress reached.
+void ReadBoard(Level& level, ServedCustomer& served) {
+  for (LevelStage* stage : level.CurrentLevelStages()) {
+    auto* board = dynamic_cast<CuttingBoardLevelStage*>(stage);
+    if (!board) continue;
+    served.cuts += static_cast<int>(std::lround(board->CutObjectsCounter()));
+    const auto& thresholds = board->CuttingProgressInfos();
+    const float last = thresholds.empty() ? 1.0f : thresholds.back().needCutCountFactor;
+    const float progress = board->StageProgress().Value();
+    for (const auto& info : thresholds) {
+      ++served.starsTotal;
+      if (info.needCutCountFactor / last <= progress + 1e-6f) ++served.stars;
+    }
+  }
+}
+
+// Listens to the restaurant and records every rated customer.
+class CustomerRecorder {
+ public:
+  CustomerRecorder(std::ostream& out, GameRunResult& result) : _out(out), _result(result) {}
+
+  void Watch() {
+    GameManager* game = GameManager::InstanceIfExist();
+    Restaurant* restaurant = game ? game->CurrentRestaurant() : nullptr;
+    if (!restaurant || restaurant == _restaurant.Get()) return;
+    _restaurant = restaurant;
+    _levelWatch = restaurant->CurrentLevel().Subscribe(
+        [this](const platform::Handle<Level>& level) { OnLevel(level); });
+  }
+
+ private:
+  void OnLevel(const platform::Handle<Level>& handle) {
+    _levelState.Dispose();
+    if (!handle.Get()) return;
+    // Subscribed after the restaurant's own listener, so the rating is done when this runs.
+    _levelState = handle.Get()->CurrentState().Subscribe([this, handle](const Level::State& s) {
+      if (s == Level::State::LastStageFinishing) Record(handle.Get());
+    });
+  }
+
+  void Record(Level* level) {
+    Restaurant* restaurant = _restaurant.Get();
+    StatisticsManager* statistics = StatisticsManager::InstanceIfExist();
+    if (!level || !restaurant || !statistics) return;
+    ServedCustomer served;
+    served.levelNumber = statistics->CurrentLevelNumber().Value();
+    served.day = restaurant->CurrentDay() + 1;
+    if (Recipe* recipe = restaurant->CurrentRecipe()) {
+      served.recipe = recipe->recipeName.empty() ? recipe->recipeKey : recipe->recipeName;
+    }
+    ReadBoard(*level, served);
+    served.levelResult = level->LevelResult();
+    const auto entries = DayProgressController::GetDayProgressData().levelResultDatas;
+    const int position = restaurant->CurrentRecipeIndexInDay();
+    if (position >= 0 && position < static_cast<int>(entries.size())) {
+      served.reaction = entries[static_cast<std::size_t>(position)].customerReactionType;
+      served.coins = entries[static_cast<std::size_t>(position)].coinsReward;
+    }
+    served.balance = statistics->CoinsCount().Value();
+    _out << FormatCustomerLine(served) << std::endl;
+    _result.customers.push_back(std::move(served));
+  }
+
+  std::ostream& _out;
+  GameRunResult& _result;
+  platform::Handle<Restaurant> _restaurant;
+  platform::ScopedSubscription _levelWatch;
+  platform::ScopedSubscription _levelState;
+};
+
+int StoredLevelNumber() {
+  return StoredSettings::GetInt(StatisticsManager::CURRENT_LEVEL_NUMBER_KEY, 0);
+}
+int StoredCoins() { return StoredSettings::GetInt(StatisticsManager::COINS_COUNT_KEY, 0); }
+
+}  // namespace
+
+const char* ReactionName(CustomerReactionType reaction) {
+  switch (reaction) {
+    case CustomerReactionType::VeryHappy:
+      return "very happy";
+    case CustomerReactionType::Happy:
+      return "happy";
+    case CustomerReactionType::Sad:
+      return "sad";
+    case CustomerReactionType::VerySad:
+      return "very sad";
+    default:
+      return "none";
+  }
+}
+
+std::string FormatCustomerLine(const ServedCustomer& c) {
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "level %d  day %d  %-16s  cuts %d  stars %d/%d  result %.2f  %-10s  +%d coins  "
+                "balance %d",
+                c.levelNumber + 1, c.day, c.recipe.c_str(), c.cuts, c.stars, c.starsTotal,
+                static_cast<double>(c.levelResult), ReactionName(c.reaction), c.coins, c.balance);
+  return line;
+}
+
+GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
+  GameRunResult result;
+  auto fail = [&](int code, const std::string& why) {
+    result.exitCode = code;
+    result.error = why;
+    err << "kitchen_chop: " << why << std::endl;
+    return result;
+  };
+  if (!options.verbose) platform::SetMinLogLevel(platform::LogLevel::kWarning);
+  if (options.dataDir) platform::DataFolder::SetPath(*options.dataDir);
+  if (std::string why; !DataFolderWritable(why)) return fail(1, why);
+
+  platform::Random::InitState(options.seed);
+  // Teardown order: the kit's object and the listeners go before the engine, and the registered
+  // templates go after it while the object table still exists (not at static destruction).
+  struct TemplatesTeardown {
+    ~TemplatesTeardown() { platform::TemplateRegistry::Clear(); }
+  } templatesTeardown;
+  platform::Engine engine;
+  struct KitTeardown {
+    ~KitTeardown() { Novari::Shutdown(); }
+  } kitTeardown;
+  content::RegisterDefaultContent();
+  RegisterGameContent();
+  NovariApp::init();
+
+  result.startLevelNumber = StoredLevelNumber();
+  result.startCoins = StoredCoins();
+  const int target = result.startLevelNumber + options.customers;
+  out << "kitchen_chop: serving " << options.customers << " customers from level "
+      << result.startLevelNumber + 1 << " with " << result.startCoins << " coins (seed "
+      << options.seed << ", data in " << platform::DataFolder::Path() << ")" << std::endl;
+
+  CustomerRecorder recorder(out, result);
+  platform::ScopedSubscription dayWatch(PlainDayResultScreen::OnDayCredited().Subscribe([&](int coins) {
+    ++result.days;
+    out << "day done: the day's " << coins << " coins credited again, balance " << StoredCoins()
+        << std::endl;
+  }));
+  Autoplay autoplay(options.seed);
+  platform::SceneManager::LoadScene(LOADING_SCENE);
+
+  const float frame = engine.Settings().frameDeltaTime;
+  long long lastProgressFrame = 0;
+  std::size_t served = 0;
+  int level = StoredLevelNumber();
+  while (true) {
+    recorder.Watch();
+    const int stored = StoredLevelNumber();
+    if (result.customers.size() >= static_cast<std::size_t>(options.customers) &&
+        stored >= target) {
+      break;
+    }
+    if (result.customers.size() != served || stored != level) {
+      served = result.customers.size();
+      level = stored;
+      lastProgressFrame = result.frames;
+    }
+    if (result.frames - lastProgressFrame > MAX_FRAMES_PER_CUSTOMER) {
+      engine.Quit();
+      return fail(1, "the game stopped moving at level " + std::to_string(stored + 1) +
+                         " after " + std::to_string(result.customers.size()) +
+                         " customers; the autoplay was " + autoplay.Doing());
+    }
+    autoplay.BeforeFrame(static_cast<double>(result.frames) * frame);
+    if (std::getenv("KC_DEBUG") && result.frames % 30 == 0) {
+      GameManager* g = GameManager::InstanceIfExist();
+      Restaurant* r = g ? g->CurrentRestaurant() : nullptr;
+      Level* lv = r ? r->CurrentLevel().Value().Get() : nullptr;
+      if (lv) {
+        for (LevelStage* st : lv->CurrentLevelStages()) {
+          auto* b = dynamic_cast<CuttingBoardLevelStage*>(st);
+          if (!b || !b->CuttingBoard()) continue;
+          Knife* k = b->CuttingBoard()->CurrentKnife();
+          auto kp = k ? k->GetTransform().Position() : platform::Vector3{};
+          err << "f" << result.frames << " phase " << static_cast<int>(b->CurrentStageState().Value())
+              << " need " << b->NeedCutCount() << " cut " << b->CutObjectsCounter() << " knife "
+              << (k ? 1 : 0) << " mode " << (k ? static_cast<int>(k->CurrentKnifeBehaviorType()) : -1)
+              << " down " << (k ? k->IsPointerDown() : false) << " at " << kp.x << "," << kp.y << "," << kp.z
+              << " objs " << b->CuttingBoard()->CookedObjects().size() << " " << autoplay.Doing();
+          for (auto* body : b->CuttingBoard()->CookedObjects()) {
+            auto p = body->GetTransform().Position();
+            err << " [" << p.x << "," << p.y << "," << p.z << "]";
+          }
+          err << std::endl;
+        }
+      }
+    }
+    engine.Step();
+    ++result.frames;
+  }
+
+  engine.Quit();  // the application manager saves the stored settings
+  const bool saved = platform::Settings::Save();
+  result.finalLevelNumber = StoredLevelNumber();
+  result.finalCoins = StoredCoins();
+  out << "served " << result.customers.size() << " customers over " << result.days
+      << " finished days in " << result.frames << " frames ("
+      << static_cast<double>(result.frames) * frame << " s): coins " << result.startCoins << " -> "
+      << result.finalCoins << ", stored level number " << result.finalLevelNumber
+      << " (the next customer is level " << result.finalLevelNumber + 1 << "), " << autoplay.Taps()
+      << " taps and " << autoplay.Chops() << " chops" << std::endl;
+  if (!saved) return fail(1, "the stored settings could not be saved in " + platform::DataFolder::Path());
+  return result;
+}
+
+}  // namespace game_main

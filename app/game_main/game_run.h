@@ -1,0 +1,57 @@
+// The headless main job: starts the engine, the content and the publisher kit, loads the
+// loading scene (which loads "SampleScene") and lets the autoplay serve customers until the
+// asked number has been served and the game has moved on to the next level, then quits, which
+// saves the stored settings.
+//
+// One line per served customer goes to `out` as soon as it is rated, a day line when a day
+// result has been credited, and a summary at the end. Errors (unwritable data folder, a game
+// that stops moving, settings that cannot be saved) go to `err` with a non-zero exit code.
+// One run per process: the engine, the registries and the kit are process-wide.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/game_main/game_options.h"
+#include "game/level_result_settings.h"
+
+namespace game_main {
+
+struct ServedCustomer {
+  int levelNumber = 0;  // 0-based, as stored ("current_level_number")
+  int day = 0;          // 1-based
+  std::string recipe;
+  int cuts = 0;
+  int stars = 0;
+  int starsTotal = 0;
+  float levelResult = 0.0f;
+  CustomerReactionType reaction = CustomerReactionType::None;
+  int coins = 0;
+  int balance = 0;  // the stored balance after the payment
+};
+
+struct GameRunResult {
+  int exitCode = 0;
+  std::vector<ServedCustomer> customers;
+  int days = 0;  // day results credited
+  int startLevelNumber = 0;
+  int startCoins = 0;
+  int finalLevelNumber = 0;  // the stored level number at the end (the next customer's)
+  int finalCoins = 0;
+  long long frames = 0;
+  std::string error;
+};
+
+// Frames one customer may take before the run is called stuck (10 minutes at 60 fps).
+inline constexpr int MAX_FRAMES_PER_CUSTOMER = 60 * 60 * 10;
+
+GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostream& err);
+
+// "very happy", "happy", "sad", "very sad" or "none".
+const char* ReactionName(CustomerReactionType reaction);
+
+// The customer's line as printed.
+std::string FormatCustomerLine(const ServedCustomer& customer);
+
+}  // namespace game_main

@@ -1,0 +1,260 @@
+// The cutting board in play: one engine frame (physics step included) of the real kitchen level
+// with 20, 50 and 100 live ingredient pieces on the board, with the knife idle over freshly
+// woken pieces and with the finger held down (the knife chopping through the pile), and one
+// TryCut of each shipped ingredient.
+//
+// A frame benchmark runs FRAMES frames of a fresh scene; "median_ms" and "p95_ms" are taken over
+// the single frames. At 1/60 s frames and a 0.02 s fixed step, five frames in six hold a physics
+// step.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/content/default_content.h"
+#include "app/content/ingredient_templates.h"
+#include "cutting/cuttable.h"
+#include "cutting/cuttables_controller.h"
+#include "cutting/cutting_board.h"
+#include "cutting/cutting_board_level_stage.h"
+#include "cutting/knife.h"
+#include "game/camera_controller.h"
+#include "game/level.h"
+#include "game/level_manager.h"
+#include "game/player_controller.h"
+#include "game/recipe_manager.h"
+#include "platform/events/test_reset.h"
+#include "platform/log/log.h"
+#include "platform/math/random.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/template_registry.h"
+#include "platform/storage/settings_store.h"
+#include "platform/storage/test_folder.h"
+
+namespace {
+
+using platform::Vector3;
+
+constexpr int FRAMES = 120;
+constexpr float FRAME = 1.0f / 60.0f;
+
+// An engine with the default content registered from its embedded data, as the game starts.
+class ContentEngine {
+ public:
+  ContentEngine() {
+    platform::SetMinLogLevel(platform::LogLevel::kError);
+    platform::ResetForTests();
+    platform::Random::InitState(12345);
+    platform::EngineSettings settings;
+    settings.frameDeltaTime = FRAME;
+    settings.fixedDeltaTime = 0.02f;
+    _engine = std::make_unique<platform::Engine>(settings);
+    platform::Settings::UseFolder(_settingsFolder.Path());
+    platform::Resources::ResetForTests();
+    platform::Resources::SetAssetsFolder(_assetsFolder.Path());
+    content::RegisterDefaultContent();
+    platform::PhysicsWorld::Get();
+  }
+  ~ContentEngine() {
+    _engine.reset();
+    platform::Resources::ResetForTests();
+    platform::Settings::ResetForTests();
+    platform::ResetForTests();
+  }
+  ContentEngine(const ContentEngine&) = delete;
+  ContentEngine& operator=(const ContentEngine&) = delete;
+
+  platform::Engine& Engine() { return *_engine; }
+
+ private:
+  platform::TestFolder _settingsFolder;
+  platform::TestFolder _assetsFolder;
+  std::unique_ptr<platform::Engine> _engine;
+};
+
+Cuttable* SpawnIngredient(const content::IngredientDesign& design, const Vector3& position) {
+  platform::GameObject* templ = platform::TemplateRegistry::Find(design.templateName);
+  if (!templ) return nullptr;
+  platform::GameObject* object = platform::Instantiate(*templ, nullptr);
+  object->GetTransform().SetPosition(position);
+  return object->GetComponent<Cuttable>();
+}
+
+// Cut planes through a piece's centre, turning from cut to cut so pieces stay chunky.
+platform::Plane CutPlane(const Cuttable& cuttable, int index) {
+  static const Vector3 NORMALS[] = {Vector3(1.0f, 0.05f, 0.1f), Vector3(0.1f, 0.05f, 1.0f),
+                                    Vector3(0.05f, 1.0f, 0.1f), Vector3(0.7f, 0.1f, -0.7f)};
+  return platform::Plane(NORMALS[index % 4], cuttable.Center());
+}
+
+// Cuts the live cuttables round by round until `count` pieces lie about (every cut adds one).
+void CutUntil(platform::Engine& engine, std::size_t count) {
+  std::vector<Cuttable*> pieces;
+  for (int round = 0; round < 40 && CuttablesController::Count() < count; ++round) {
+    int index = round;
+    for (Cuttable* cuttable : CuttablesController::Cuttables()) {
+      if (CuttablesController::Count() >= count) break;
+      if (cuttable->CanBeCutted()) cuttable->TryCut(CutPlane(*cuttable, index++), pieces);
+    }
+    engine.RunFrames(2);
+  }
+}
+
+// Pieces whose centre lies over the board's top, within 1.5 units above it.
+int PiecesOnBoard(const Vector3& top) {
+  int count = 0;
+  for (const Cuttable* cuttable : CuttablesController::Cuttables()) {
+    const Vector3 c = cuttable->Center() - top;
+    if (std::fabs(c.x) < 2.0f && std::fabs(c.z) < 1.5f && c.y > -0.2f && c.y < 1.5f) ++count;
+  }
+  return count;
+}
+
+struct FrameTimes {
+  std::vector<double> ms;
+
+  void Report(benchmark::State& state) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["max_ms"] = ms.back();
+  }
+};
+
+// The kitchen level of recipe "101" with `count` pieces on the board and the knife entered in
+// cut mode; then FRAMES frames, the finger held down when `chop`.
+void CuttingBoardFrame(benchmark::State& state, bool chop) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  ContentEngine scene;
+  platform::Engine& engine = scene.Engine();
+  auto* camera = platform::GameObject::Create("CameraRig")->AddComponent<CameraController>();
+  auto* player = platform::GameObject::Create("Player")->AddComponent<PlayerController>();
+  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
+  Level* level = nullptr;
+  if (!recipe ||
+      !LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* built) { level = built; }) ||
+      !level) {
+    state.SkipWithError("the kitchen level could not be built");
+    return;
+  }
+  level->InitializeLevel(recipe, camera, player);
+  auto* stage = dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStages().front());
+  if (!stage || !stage->CuttingBoard()) {
+    state.SkipWithError("the level has no cutting board");
+    return;
+  }
+
+  // About ten pieces per ingredient, dropped in a grid over the 4 x 3 board.
+  const Vector3 top = stage->CuttingBoard()->GetTransform().Position();
+  const auto& designs = content::IngredientDesigns();
+  const std::size_t ingredients = std::max<std::size_t>(2, count / 10);
+  for (std::size_t i = 0; i < ingredients; ++i) {
+    const float x = -1.5f + static_cast<float>(i % 4);
+    const float z = -1.0f + static_cast<float>((i / 4) % 3);
+    const float y = 0.5f + 0.6f * static_cast<float>(i % 2) + 1.0f * static_cast<float>(i / 12);
+    SpawnIngredient(designs[i % designs.size()], top + Vector3(x, y, z));
+  }
+  engine.RunFor(1.0f);
+  CutUntil(engine, count);
+  engine.RunFor(0.5f);
+  // Budgets left on every piece keep the stage in its cut phase while the knife chops.
+  for (Cuttable* cuttable : CuttablesController::Cuttables()) cuttable->SetMaxCuts(3);
+  level->StartLevel();
+  Knife* knife = stage->CuttingBoard()->CurrentKnife();
+  if (!knife ||
+      !engine.RunUntil(
+          [&] { return knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut; },
+          600)) {
+    state.SkipWithError("the knife never entered cut mode");
+    return;
+  }
+  state.counters["pieces"] = static_cast<double>(CuttablesController::Count());
+  state.counters["on_board"] = PiecesOnBoard(top);
+  for (Cuttable* cuttable : CuttablesController::Cuttables()) {
+    if (platform::Rigidbody* body = cuttable->CachedRigidbody()) body->WakeUp();
+  }
+  if (chop) knife->PointerDown(Vector3::Zero);
+
+  FrameTimes times;
+  times.ms.reserve(FRAMES);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.Step(FRAME);
+    const auto end = std::chrono::steady_clock::now();
+    times.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  if (chop) knife->PointerUp(Vector3::Zero);
+  int awake = 0;
+  for (Cuttable* cuttable : CuttablesController::Cuttables()) {
+    const platform::Rigidbody* body = cuttable->CachedRigidbody();
+    if (body && !body->IsSleeping()) ++awake;
+  }
+  state.counters["pieces_end"] = static_cast<double>(CuttablesController::Count());
+  state.counters["awake_end"] = awake;
+  state.counters["on_board_end"] = PiecesOnBoard(top);
+  state.counters["cut_phase_end"] = stage->CurrentStageState().Value() ==
+                                    CuttingBoardLevelStage::CuttingBoardLevelStageState::Cut;
+  times.Report(state);
+}
+
+void BM_CuttingBoardFrameIdle(benchmark::State& state) { CuttingBoardFrame(state, false); }
+void BM_CuttingBoardFrameChop(benchmark::State& state) { CuttingBoardFrame(state, true); }
+
+// One TryCut of a fresh, whole ingredient through its centre: the hull split with the cut face,
+// both meshes, the two clones and the cut effect. The previous pieces are cleared untimed.
+void BM_TryCut(benchmark::State& state, IngredientType type) {
+  ContentEngine scene;
+  platform::Engine& engine = scene.Engine();
+  const content::IngredientDesign* design = content::FindIngredientDesign(type);
+  if (!design) {
+    state.SkipWithError("no such ingredient");
+    return;
+  }
+  std::vector<Cuttable*> pieces;
+  std::size_t failed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Cuttable* cuttable : CuttablesController::Cuttables()) {
+      platform::Destroy(&cuttable->GetGameObject());
+    }
+    Cuttable* cuttable = SpawnIngredient(*design, Vector3::Zero);
+    engine.RunFrames(2);
+    const platform::Plane plane(Vector3(1.0f, 0.1f, 0.05f), cuttable->Center());
+    state.ResumeTiming();
+    if (!cuttable->TryCut(plane, pieces)) ++failed;
+    benchmark::DoNotOptimize(pieces.data());
+  }
+  if (failed > 0) state.SkipWithError("a cut failed");
+}
+
+}  // namespace
+
+BENCHMARK(BM_CuttingBoardFrameIdle)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(FRAMES)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CuttingBoardFrameChop)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(FRAMES)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_TryCut, Tomato, IngredientType::Tomato)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TryCut, Cucumber, IngredientType::Cucumber)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TryCut, Onion, IngredientType::Onion)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TryCut, Carrot, IngredientType::Carrot)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TryCut, Banana, IngredientType::Banana)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TryCut, GreenApple, IngredientType::GreenApple)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TryCut, Steak, IngredientType::Steak)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TryCut, Cheese, IngredientType::Cheese)->Unit(benchmark::kMicrosecond);
