@@ -31,6 +31,8 @@
 #include "platform/math/random.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -129,6 +131,19 @@ struct FrameTimes {
   }
 };
 
+// The timed frames (kept out of line so a profiler can collect just them).
+[[gnu::noinline]] FrameTimes MeasureFrames(benchmark::State& state, platform::Engine& engine) {
+  FrameTimes times;
+  times.ms.reserve(FRAMES);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.Step(FRAME);
+    const auto end = std::chrono::steady_clock::now();
+    times.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  return times;
+}
+
 // The kitchen level of recipe "101" with `count` pieces on the board and the knife entered in
 // cut mode; then FRAMES frames, the finger held down when `chop`.
 void CuttingBoardFrame(benchmark::State& state, bool chop) {
@@ -178,19 +193,21 @@ void CuttingBoardFrame(benchmark::State& state, bool chop) {
   }
   state.counters["pieces"] = static_cast<double>(CuttablesController::Count());
   state.counters["on_board"] = PiecesOnBoard(top);
+  double vertices = 0.0;
+  for (const Cuttable* cuttable : CuttablesController::Cuttables()) {
+    if (const auto* filter = cuttable->GetComponent<platform::MeshFilter>();
+        filter && filter->SharedMesh()) {
+      vertices += static_cast<double>(filter->SharedMesh()->VertexCount());
+    }
+  }
+  state.counters["piece_vertices"] =
+      vertices / static_cast<double>(std::max<std::size_t>(1, CuttablesController::Count()));
   for (Cuttable* cuttable : CuttablesController::Cuttables()) {
     if (platform::Rigidbody* body = cuttable->CachedRigidbody()) body->WakeUp();
   }
   if (chop) knife->PointerDown(Vector3::Zero);
 
-  FrameTimes times;
-  times.ms.reserve(FRAMES);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    engine.Step(FRAME);
-    const auto end = std::chrono::steady_clock::now();
-    times.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
+  FrameTimes times = MeasureFrames(state, engine);
   if (chop) knife->PointerUp(Vector3::Zero);
   int awake = 0;
   for (Cuttable* cuttable : CuttablesController::Cuttables()) {
@@ -217,6 +234,12 @@ void BM_TryCut(benchmark::State& state, IngredientType type) {
   if (!design) {
     state.SkipWithError("no such ingredient");
     return;
+  }
+  if (const platform::GameObject* templ = platform::TemplateRegistry::Find(design->templateName)) {
+    if (const auto* filter = templ->GetComponent<platform::MeshFilter>();
+        filter && filter->SharedMesh()) {
+      state.counters["vertices"] = static_cast<double>(filter->SharedMesh()->VertexCount());
+    }
   }
   std::vector<Cuttable*> pieces;
   std::size_t failed = 0;

@@ -1,5 +1,6 @@
 #include "shop/shop_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <unordered_set>
@@ -278,7 +279,12 @@ bool ShopManager::TryGetCurrentOrDefaultShopItem(std::string_view itemKey, ItemT
     open.push_back(item);
   }
   if (open.empty()) {
-    platform::LogError("ShopManager: no open item of type ", static_cast<int>(itemType));
+    // Consumables (coin packs) never stay open: a type made only of them has nothing to equip.
+    const bool equippable = std::any_of(items.begin(), items.end(),
+                                        [](const ShopItemBase* i) { return !i->IsConsumable(); });
+    if (equippable) {
+      platform::LogError("ShopManager: no open item of type ", static_cast<int>(itemType));
+    }
     return false;
   }
   shopItemBase = open[RandomIndex(open.size())];

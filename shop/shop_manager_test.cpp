@@ -6,6 +6,7 @@
 #include <set>
 
 #include "foundation/storage/stored_settings.h"
+#include "platform/log/log.h"
 #include "shop/coins_cost_value.h"
 #include "shop/knife_shop_item.h"
 #include "shop/shop_test_data.h"
@@ -239,6 +240,17 @@ TEST_F(ShopManagerTest, WithoutOpenDefaultARandomOpenItemOrNone) {
     seen.insert(item);
   }
   EXPECT_EQ(seen, (std::set<ShopItemBase*>{Item("4"), Item("5")}));
+}
+
+TEST_F(ShopManagerTest, NoOpenItemIsAnErrorOnlyForATypeThatCanBeEquipped) {
+  platform::LogCapture log;
+  ShopItemBase* item = nullptr;
+  // Coin packs are consumables that never stay open: nothing to equip, nothing to report.
+  EXPECT_FALSE(manager->TryGetCurrentOrDefaultShopItem("", ItemType::Coins, item));
+  EXPECT_EQ(log.Count(platform::LogLevel::kError), 0);
+  StoredSettings::SetBool("1_is_open", false, false);
+  EXPECT_FALSE(manager->TryGetCurrentOrDefaultShopItem("", ItemType::Knife, item));
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "no open item of type 0"), 1);
 }
 
 TEST_F(ShopManagerTest, CanPurchaseAndCanBuy) {

@@ -149,7 +149,8 @@ std::unique_ptr<GameObject> BuildCuttingBoardStageTemplate() {
   board->unloadStateObjectsDrag = {0.1f, 0.3f};
   board->unloadStateObjectsAngularDrag = {0.1f, 0.3f};
   board->unloadStateChangeDragDuration = 0.3f;
-  board->removeOffset = Vector3(0, -1.0f, 0);
+  // Once emptied, the board lifts away rather than plough through the food below it.
+  board->removeOffset = Vector3(0, 4.0f, 0);
   board->removeTranslateSettings.duration = 0.5f;
   stage->cuttingBoard = board;
   stage->SetTablewareContainer(board);
@@ -193,7 +194,7 @@ std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
   plate->objectsDrag = {1.0f, 3.0f};
   plate->objectsAngularDrag = {1.0f, 3.0f};
   plate->changeDragDuration = 0.5f;
-  plate->removeOffset = Vector3(0, -1.0f, 0);
+  plate->removeOffset = Vector3(0, 4.0f, 0);
   plate->removeTranslateSettings.duration = 0.5f;
 
   // Unloading tips the plate and back; the tip's end state ends the emptying.

@@ -91,9 +91,6 @@ TEST_F(LevelTemplatesTest, EveryRecipeBuildsOneStagePerStepAndTheBoardGetsTheEqu
     RunFrames(1);
   }
   for (const auto& entry : log.Entries()) {
-    // The level asks the shop for an equipped item of every type, coin packs included, and
-    // a coin pack is never open; that report is the shop's, not the content's.
-    if (entry.message.find("no open item of type 20") != std::string::npos) continue;
     EXPECT_NE(entry.level, platform::LogLevel::kError) << entry.message;
   }
 }
@@ -132,7 +129,8 @@ TEST_F(LevelTemplatesTest, HoldingTheKnifeOnTheBoardCutsTheFood) {
   stage->StartClearStage();
   ASSERT_TRUE(
       RunUntil([&] { return level->CurrentState().Value() == Level::State::Finish; }, 60 * 15));
-  EXPECT_FALSE(level->CurrentLevelStages()[1]->TablewareContainer()->CookedObjects().empty());
+  ::TablewareContainer* bowl = level->CurrentLevelStages()[1]->TablewareContainer();
+  EXPECT_FALSE(bowl->CookedObjects().empty());
 }
 
 }  // namespace

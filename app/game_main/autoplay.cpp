@@ -15,6 +15,9 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "ui/joystick_event_source.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/default_result_screen.h"
 #include "ui/game_screen.h"
@@ -39,6 +42,23 @@ platform::Button* Pressable(platform::Button* button) {
 
 platform::Button* Pressable(UIAnimatedButtonWrapper* wrapper) {
   return wrapper ? Pressable(wrapper->button.Get()) : nullptr;
+}
+
+// A point over `target` that no other element covers: the preferred one, else the nearest one
+// found stepping up and down from it; the preferred one when none is free.
+Vector2 FreePointOver(const platform::GameObject* target, Vector2 preferred) {
+  if (!target) return preferred;
+  constexpr float STEP = 60.0f;
+  for (int i = 0; i <= 24; ++i) {
+    const float dy = STEP * static_cast<float>((i + 1) / 2) * (i % 2 == 0 ? -1.0f : 1.0f);
+    const Vector2 at{preferred.x, preferred.y + dy};
+    const platform::Graphic* top = platform::EventSystem::RaycastTopMost(at);
+    if (!top) continue;
+    for (const platform::Transform* t = &top->GetTransform(); t; t = t->Parent()) {
+      if (&t->GetGameObject() == target) return at;
+    }
+  }
+  return preferred;
 }
 
 Vector2 ScreenPointOf(const platform::Button& button) {
@@ -181,9 +201,19 @@ void Autoplay::OnCooking(CustomUI::Screen* screen, double now) {
       const Vector2 at{centre.x + reach * static_cast<float>(std::sin(t * 2.2)),
                        centre.y + reach * 0.5f * static_cast<float>(std::sin(t * 0.7))};
       if (!_down) {
-        Press(centre);
+        if (now < _nextPress) return;
+        // Press where the touch area itself is hit, then sweep over the middle: the area keeps
+        // the press and receives every drag.
+        auto* area = game ? dynamic_cast<platform::Component*>(game->Joystick()) : nullptr;
+        Press(FreePointOver(area ? &area->GetGameObject() : nullptr, centre));
         _chopping = true;
+        _pressedAt = now;
         ++_chops;
+      } else if (now - _pressedAt >= HOLD_SECONDS) {
+        // Lift now and then, as a player does; a press the knife missed starts over.
+        Release();
+        _chopping = true;
+        _nextPress = now + LIFT_SECONDS;
       } else {
         MoveTo(at);
       }
@@ -193,6 +223,7 @@ void Autoplay::OnCooking(CustomUI::Screen* screen, double now) {
   }
   if (_chopping) {
     Release();
+    _chopping = false;
     return;
   }
   if (next) {

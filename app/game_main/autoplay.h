@@ -31,6 +31,9 @@ class Autoplay {
   static constexpr double RETAP_SECONDS = 1.5;
   // The longest chop of one board; the next button is pressed after that at the latest.
   static constexpr double MAX_CHOP_SECONDS = 20.0;
+  // One chopping press lasts this long, then the finger lifts for a moment.
+  static constexpr double HOLD_SECONDS = 1.5;
+  static constexpr double LIFT_SECONDS = 0.15;
 
   explicit Autoplay(unsigned seed);
 
@@ -62,6 +65,8 @@ class Autoplay {
   double _lastTap = -1000.0;
   platform::Handle<LevelStage> _chopStage;
   double _chopStart = 0.0;
+  double _pressedAt = 0.0;
+  double _nextPress = 0.0;
   double _chopSeconds = 0.0;
   float _chopTarget = 1.0f;
   int _taps = 0;

@@ -1,10 +1,6 @@
 #include "app/game_main/game_run.h"
 
 #include <cmath>
-#include <cstdlib>
-#include "cutting/cutting_board.h"
-#include "cutting/knife.h"
-#include "platform/physics/rigidbody.h"
 #include <cstdio>
 #include <ostream>
 
@@ -219,29 +215,6 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
                          " customers; the autoplay was " + autoplay.Doing());
     }
     autoplay.BeforeFrame(static_cast<double>(result.frames) * frame);
-    if (std::getenv("KC_DEBUG") && result.frames % 30 == 0) {
-      GameManager* g = GameManager::InstanceIfExist();
-      Restaurant* r = g ? g->CurrentRestaurant() : nullptr;
-      Level* lv = r ? r->CurrentLevel().Value().Get() : nullptr;
-      if (lv) {
-        for (LevelStage* st : lv->CurrentLevelStages()) {
-          auto* b = dynamic_cast<CuttingBoardLevelStage*>(st);
-          if (!b || !b->CuttingBoard()) continue;
-          Knife* k = b->CuttingBoard()->CurrentKnife();
-          auto kp = k ? k->GetTransform().Position() : platform::Vector3{};
-          err << "f" << result.frames << " phase " << static_cast<int>(b->CurrentStageState().Value())
-              << " need " << b->NeedCutCount() << " cut " << b->CutObjectsCounter() << " knife "
-              << (k ? 1 : 0) << " mode " << (k ? static_cast<int>(k->CurrentKnifeBehaviorType()) : -1)
-              << " down " << (k ? k->IsPointerDown() : false) << " at " << kp.x << "," << kp.y << "," << kp.z
-              << " objs " << b->CuttingBoard()->CookedObjects().size() << " " << autoplay.Doing();
-          for (auto* body : b->CuttingBoard()->CookedObjects()) {
-            auto p = body->GetTransform().Position();
-            err << " [" << p.x << "," << p.y << "," << p.z << "]";
-          }
-          err << std::endl;
-        }
-      }
-    }
     engine.Step();
     ++result.frames;
   }

@@ -1,0 +1,87 @@
+// The main job in-process: one run of twelve customers over a fresh data folder (one run per
+// process: the engine, registries and kit are process-wide), and the refusals before any start.
+#include "app/game_main/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/storage/test_folder.h"
+
+namespace game_main {
+namespace {
+
+nlohmann::json StoredInts(const std::string& folder) {
+  std::ifstream in(folder + "/settings.json");
+  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  return json.is_object() && json.contains("ints") ? json["ints"] : nlohmann::json::object();
+}
+
+TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
+  platform::TestFolder folder;
+  GameOptions options;
+  options.customers = 12;
+  options.seed = 3;
+  options.dataDir = folder.Path();
+  std::ostringstream out;
+  std::ostringstream err;
+  const GameRunResult result = RunGame(options, out, err);
+
+  ASSERT_EQ(result.exitCode, 0) << err.str() << out.str();
+  ASSERT_EQ(result.customers.size(), 12u) << out.str();
+  EXPECT_EQ(result.startLevelNumber, 0);
+  EXPECT_EQ(result.startCoins, 0);
+
+  // One line per customer, in level order, with the running balance.
+  std::set<int> days;
+  int cuts = 0;
+  for (std::size_t i = 0; i < result.customers.size(); ++i) {
+    const ServedCustomer& c = result.customers[i];
+    SCOPED_TRACE("customer " + std::to_string(i));
+    EXPECT_EQ(c.levelNumber, static_cast<int>(i));
+    EXPECT_FALSE(c.recipe.empty());
+    EXPECT_GT(c.coins, 0);
+    EXPECT_NE(c.reaction, CustomerReactionType::None);
+    EXPECT_GE(c.levelResult, 0.0f);
+    EXPECT_LE(c.levelResult, 1.0f);
+    EXPECT_GE(c.balance, c.coins);
+    if (i > 0) EXPECT_GE(c.balance, result.customers[i - 1].balance + c.coins);
+    EXPECT_NE(out.str().find(FormatCustomerLine(c)), std::string::npos);
+    days.insert(c.day);
+    cuts += c.cuts;
+  }
+  EXPECT_GE(days.size(), 2u) << "the run crosses a day boundary";
+  EXPECT_GE(result.days, 1);
+  EXPECT_GT(cuts, 0) << "the autoplay's knife cuts through the touch path";
+
+  // The stored settings on disk hold exactly what was printed.
+  EXPECT_EQ(result.finalLevelNumber, 12);
+  const nlohmann::json ints = StoredInts(folder.Path());
+  EXPECT_EQ(ints.value("current_level_number", -1), result.finalLevelNumber);
+  EXPECT_EQ(ints.value("coins_count", -1), result.finalCoins);
+  EXPECT_NE(out.str().find("coins 0 -> " + std::to_string(result.finalCoins) +
+                           ", stored level number 12"),
+            std::string::npos)
+      << out.str();
+}
+
+TEST(GameRunTest, AnUnusableDataFolderFailsBeforeTheGameStarts) {
+  platform::TestFolder folder;
+  const std::string file = folder.Path() + "/plain_file";
+  std::ofstream(file) << "x";
+  GameOptions options;
+  options.dataDir = file + "/data";
+  std::ostringstream out;
+  std::ostringstream err;
+  const GameRunResult result = RunGame(options, out, err);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.customers.empty());
+  EXPECT_NE(err.str().find("kitchen_chop: cannot create the data folder"), std::string::npos)
+      << err.str();
+}
+
+}  // namespace
+}  // namespace game_main
