@@ -6,6 +6,7 @@
 #include "app/game_main/plain_day_result_screen.h"
 #include "cutting/cutting_board.h"
 #include "cutting/cutting_board_level_stage.h"
+#include "cutting/knife.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "game/level_stage.h"
@@ -17,11 +18,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
-#include "ui/joystick_event_source.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/default_result_screen.h"
 #include "ui/game_screen.h"
 #include "ui/gui_manager.h"
+#include "ui/joystick_event_source.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_animated_button_wrapper.h"
 
@@ -177,8 +178,11 @@ void Autoplay::OnCooking(CustomUI::Screen* screen, double now) {
   auto* game = dynamic_cast<GameScreen*>(screen);
   LevelStage* stage = RunningStage();
   auto* board = dynamic_cast<CuttingBoardLevelStage*>(stage);
+  const Knife* knife =
+      board && board->CuttingBoard() ? board->CuttingBoard()->CurrentKnife() : nullptr;
   const bool cutting = board && board->CurrentStageState().Value() == Phase::Cut &&
-                       stage->CurrentState().Value() == LevelBehaviourState::Started;
+                       stage->CurrentState().Value() == LevelBehaviourState::Started && knife &&
+                       knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut;
   if (board && board != _chopStage.Get()) {
     // A new board: how much this player chops before pressing next.
     _chopStage = board;

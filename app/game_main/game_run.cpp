@@ -20,6 +20,7 @@
 #include "platform/log/log.h"
 #include "platform/math/random.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/template_registry.h"
 #include "platform/storage/data_folder.h"
@@ -107,6 +108,7 @@ class CustomerRecorder {
       served.coins = entries[static_cast<std::size_t>(position)].coinsReward;
     }
     served.balance = statistics->CoinsCount().Value();
+    served.liveObjects = platform::GameObject::LiveCount();
     _out << FormatCustomerLine(served) << std::endl;
     _result.customers.push_back(std::move(served));
   }
@@ -184,11 +186,12 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
       << options.seed << ", data in " << platform::DataFolder::Path() << ")" << std::endl;
 
   CustomerRecorder recorder(out, result);
-  platform::ScopedSubscription dayWatch(PlainDayResultScreen::OnDayCredited().Subscribe([&](int coins) {
-    ++result.days;
-    out << "day done: the day's " << coins << " coins credited again, balance " << StoredCoins()
-        << std::endl;
-  }));
+  platform::ScopedSubscription dayWatch(
+      PlainDayResultScreen::OnDayCredited().Subscribe([&](int coins) {
+        ++result.days;
+        out << "day done: the day's " << coins << " coins credited again, balance " << StoredCoins()
+            << std::endl;
+      }));
   Autoplay autoplay(options.seed);
   platform::SceneManager::LoadScene(LOADING_SCENE);
 
@@ -210,9 +213,9 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
     }
     if (result.frames - lastProgressFrame > MAX_FRAMES_PER_CUSTOMER) {
       engine.Quit();
-      return fail(1, "the game stopped moving at level " + std::to_string(stored + 1) +
-                         " after " + std::to_string(result.customers.size()) +
-                         " customers; the autoplay was " + autoplay.Doing());
+      return fail(1, "the game stopped moving at level " + std::to_string(stored + 1) + " after " +
+                         std::to_string(result.customers.size()) + " customers; the autoplay was " +
+                         autoplay.Doing());
     }
     autoplay.BeforeFrame(static_cast<double>(result.frames) * frame);
     engine.Step();
@@ -229,7 +232,8 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
       << result.finalCoins << ", stored level number " << result.finalLevelNumber
       << " (the next customer is level " << result.finalLevelNumber + 1 << "), " << autoplay.Taps()
       << " taps and " << autoplay.Chops() << " chops" << std::endl;
-  if (!saved) return fail(1, "the stored settings could not be saved in " + platform::DataFolder::Path());
+  if (!saved)
+    return fail(1, "the stored settings could not be saved in " + platform::DataFolder::Path());
   return result;
 }
 

@@ -9,6 +9,7 @@
 // One run per process: the engine, the registries and the kit are process-wide.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ struct ServedCustomer {
   float levelResult = 0.0f;
   CustomerReactionType reaction = CustomerReactionType::None;
   int coins = 0;
-  int balance = 0;  // the stored balance after the payment
+  int balance = 0;              // the stored balance after the payment
+  std::size_t liveObjects = 0;  // scene objects alive when the customer was rated
 };
 
 struct GameRunResult {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -38,6 +39,7 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
   // One line per customer, in level order, with the running balance.
   std::set<int> days;
   int cuts = 0;
+  int dayCoins = 0;
   for (std::size_t i = 0; i < result.customers.size(); ++i) {
     const ServedCustomer& c = result.customers[i];
     SCOPED_TRACE("customer " + std::to_string(i));
@@ -47,13 +49,27 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
     EXPECT_NE(c.reaction, CustomerReactionType::None);
     EXPECT_GE(c.levelResult, 0.0f);
     EXPECT_LE(c.levelResult, 1.0f);
-    EXPECT_GE(c.balance, c.coins);
-    if (i > 0) EXPECT_GE(c.balance, result.customers[i - 1].balance + c.coins);
+    // The day result credits the finished day's coins once more before the next day.
+    int expected = c.coins;
+    if (i > 0) {
+      const ServedCustomer& before = result.customers[i - 1];
+      expected += before.balance;
+      if (before.day != c.day) expected += dayCoins;
+    }
+    EXPECT_EQ(c.balance, expected);
+    dayCoins = (i > 0 && result.customers[i - 1].day == c.day ? dayCoins : 0) + c.coins;
     EXPECT_NE(out.str().find(FormatCustomerLine(c)), std::string::npos);
     days.insert(c.day);
+
     cuts += c.cuts;
   }
   EXPECT_GE(days.size(), 2u) << "the run crosses a day boundary";
+  // Old levels, customers and screens go: the scene does not grow from customer to customer
+  // beyond what the cut pieces of one dish add.
+  std::size_t firstDay = 0;
+  for (std::size_t i = 0; i < 3; ++i)
+    firstDay = std::max(firstDay, result.customers[i].liveObjects);
+  for (const ServedCustomer& c : result.customers) EXPECT_LE(c.liveObjects, firstDay + 40);
   EXPECT_GE(result.days, 1);
   EXPECT_GT(cuts, 0) << "the autoplay's knife cuts through the touch path";
 

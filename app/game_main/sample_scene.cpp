@@ -100,8 +100,8 @@ CustomerController* BuildCustomerRig(Transform& parent) {
   GameObject* o = GameObject::Create("CustomerController", &parent);
   auto* customers = o->AddComponent<CustomerController>();
   const Quaternion facingCustomer = Quaternion::Identity;
-  customers->defaultCameraTransform = Place("CustomerCamera", &o->GetTransform(), CUSTOMER_VIEW,
-                                            facingCustomer);
+  customers->defaultCameraTransform =
+      Place("CustomerCamera", &o->GetTransform(), CUSTOMER_VIEW, facingCustomer);
   customers->defaultCameraTranslateSettings.velocity = 12.0f;
   customers->defaultCameraTranslateSettings.angularVelocity = 180.0f;
   customers->resultCameraTransform =
@@ -116,9 +116,8 @@ CustomerController* BuildCustomerRig(Transform& parent) {
     GameObject* live = platform::Instantiate(*director, &o->GetTransform());
     customers->customerDirector = live->GetComponent<CustomerDirector>();
   } else {
-    customers->customerDirector =
-        GameObject::Create("CustomerDirector", &o->GetTransform())
-            ->AddComponent<CustomerDirector>();
+    customers->customerDirector = GameObject::Create("CustomerDirector", &o->GetTransform())
+                                      ->AddComponent<CustomerDirector>();
   }
   return customers;
 }
@@ -150,14 +149,16 @@ void BuildSampleScene() {
   GameObject* appObject = GameObject::Create("ApplicationManager");
   auto* app = appObject->AddComponent<ApplicationManager>();
   for (const char* name : {GAME_MANAGER_TEMPLATE, STATISTICS_MANAGER_TEMPLATE}) {
-    if (GameObject* templ = platform::TemplateRegistry::Find(name)) app->managers.emplace_back(templ);
+    if (GameObject* templ = platform::TemplateRegistry::Find(name))
+      app->managers.emplace_back(templ);
   }
 
   if (GameObject* uiTemplate = platform::TemplateRegistry::Find(UiTemplates::UI_ROOT)) {
     GameObject* ui = platform::Instantiate(*uiTemplate);
     ui->SetName(UiTemplates::UI_ROOT);
     if (auto* gui = ui->GetComponent<GUIManager>()) {
-      if (CustomUI::ScreenManager* screens = gui->ScreenManager()) AddPlainDayResultScreen(*screens);
+      if (CustomUI::ScreenManager* screens = gui->ScreenManager())
+        AddPlainDayResultScreen(*screens);
     }
   } else {
     platform::LogError("SampleScene: no UI root template; call UiTemplates::RegisterAll first");

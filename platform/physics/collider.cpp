@@ -8,6 +8,7 @@
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/hull_shape.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -285,8 +286,14 @@ bool MeshCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) con
   if (_convex || out.needConvex) {
     // Centred on its centre of mass, so a body can use it without a compound.
     out.offset = out.centroid;
+    for (Vector3& p : points) p -= out.centroid;
+    if (auto built = detail::BuildHullShape(points, MARGIN)) {
+      out.shape = std::move(built);
+      return true;
+    }
+    // Flat or degenerate: Bullet's own path copes with the lower-dimensional hull.
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vector3& p : points) hull->addPoint(detail::ToBt(p - out.centroid), false);
+    for (const Vector3& p : points) hull->addPoint(detail::ToBt(p), false);
     hull->recalcLocalAabb();
     if (points.size() > 8) hull->optimizeConvexHull();
     hull->setMargin(MARGIN);

@@ -114,6 +114,7 @@ struct WorldImpl {
   std::unordered_map<PairKey, PairRecord, PairKeyHash> contacts;
   bool attachmentsDirty = false;
   bool refilterAll = false;
+  bool pendingPlace = false;  // some own objects wait for their shape
 
   WorldImpl() {
     filter.impl = this;
@@ -214,8 +215,13 @@ struct WorldImpl {
       b.compoundDirty = true;
       return;
     }
-    // Own collision object: static collider or trigger.
-    if (s.shapeDirty || !s.hasShape) BuildShape(c);
+    // Own collision object: static collider or trigger. A changed shape is built at the next
+    // step or query, so a collider set up over several calls in one frame builds once.
+    if (s.shapeDirty) {
+      s.hasShape = false;
+      pendingPlace = true;
+      return;
+    }
     if (!s.hasShape) return;
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(s.build.shape.get());
@@ -269,6 +275,17 @@ struct WorldImpl {
     s.hasShape = c->BuildShape(s.builtScale, s.build);
     if (s.hasShape) s.build.shape->setUserPointer(c);
     s.shapeDirty = false;
+  }
+
+  // Builds and places the own objects that Place left for later.
+  void PlacePending() {
+    pendingPlace = false;
+    for (Collider* c : colliders) {
+      ColliderState& s = *c->_state;
+      if (s.object || !s.shapeDirty || (s.body && !c->IsTrigger())) continue;
+      BuildShape(c);
+      Place(c, s.body);
+    }
   }
 
   void Reattach() {
@@ -436,6 +453,7 @@ struct WorldImpl {
     const btVector3 g = ToBt(Physics::Gravity());
     if (world.getGravity() != g) world.setGravity(g);
     if (attachmentsDirty) Reattach();
+    if (pendingPlace) PlacePending();
     if (refilterAll) {
       refilterAll = false;
       btCollisionObjectArray& all = world.getCollisionObjectArray();
@@ -767,7 +785,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
   _impl->AddBodyToWorld(rb);
   MarkAttachmentsDirty();
   _impl->Reattach();
-  if (b.compoundDirty) _impl->RebuildBody(rb);
+  // The colliders' shapes are built at the next step or query (compoundDirty).
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {
@@ -791,6 +809,7 @@ void PhysicsWorld::RefilterAll() { _impl->refilterAll = true; }
 
 void PhysicsWorld::Prepare(Rigidbody* rb) {
   if (_impl->attachmentsDirty) _impl->Reattach();
+  if (_impl->pendingPlace) _impl->PlacePending();
   if (rb && rb->_state && rb->_state->world == this && rb->_state->compoundDirty) {
     _impl->RebuildBody(rb);
   }

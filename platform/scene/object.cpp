@@ -17,9 +17,11 @@ struct SlotTable {
   std::size_t live = 0;
 };
 
+// Never destroyed: objects held by other statics (registered templates) may die at exit after
+// this table would have.
 SlotTable& Table() {
-  static SlotTable table;
-  return table;
+  static SlotTable* table = new SlotTable();
+  return *table;
 }
 
 ObjectId Acquire() {
