@@ -7,12 +7,18 @@
 #include "platform/scene/engine_fixture.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/template_registry.h"
+#include "platform/storage/test_folder.h"
 
 namespace {
 
+// Only the embedded text counts: the design data folder is an empty one.
 class ResourceManagerTest : public platform::EngineFixture {
  protected:
+  ResourceManagerTest() { platform::Resources::SetAssetsFolder(_noAssets.Path()); }
   ~ResourceManagerTest() override { platform::Resources::ResetForTests(); }
+
+ private:
+  platform::TestFolder _noAssets;
 };
 
 }  // namespace

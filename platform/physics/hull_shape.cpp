@@ -13,75 +13,14 @@ namespace platform::detail {
 
 namespace {
 
-// Faces whose normals agree this closely are merged into one polygon.
-constexpr float FACE_WELD = 0.999f;
-// Edge directions closer than this per component count as one (as Bullet's own builder).
+// Edge directions closer than this per component count as one.
 constexpr float EDGE_WELD = 1e-6f;
 // Steps of the search for the inner box used to skip axes in contact clipping.
 constexpr int BOX_STEPS = 1024;
 
-struct HullFace {
-  std::vector<int> indices;
-  btVector3 normal;
-  btScalar d;  // plane: normal . x + d, <= 0 inside
-};
-
-void SetPlane(const btAlignedObjectArray<btVector3>& v, HullFace& f) {
-  // Newell's normal: robust for slivers, outward for a counter-clockwise polygon.
-  btVector3 n(0, 0, 0);
-  const std::size_t count = f.indices.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const btVector3& a = v[f.indices[i]];
-    const btVector3& b = v[f.indices[(i + 1) % count]];
-    n += btVector3((a.y() - b.y()) * (a.z() + b.z()), (a.z() - b.z()) * (a.x() + b.x()),
-                   (a.x() - b.x()) * (a.y() + b.y()));
-  }
-  const btScalar len = n.length();
-  f.normal = len > 0 ? n / len : btVector3(0, 0, 0);
-  btScalar lowest = BT_LARGE_FLOAT;
-  for (int i : f.indices) lowest = std::min(lowest, v[i].dot(f.normal));
-  f.d = -lowest;
-}
-
-// The counter-clockwise (about `normal`) outline of the union of coplanar faces.
-std::vector<int> MergedOutline(const btAlignedObjectArray<btVector3>& v,
-                               const std::vector<const HullFace*>& group,
-                               const btVector3& normal) {
-  btVector3 u, w;
-  btPlaneSpace1(normal, u, w);  // u x w = normal
-  struct P {
-    btScalar x, y;
-    int index;
-  };
-  std::vector<P> pts;
-  for (const HullFace* f : group) {
-    for (int i : f->indices) {
-      if (std::none_of(pts.begin(), pts.end(), [i](const P& p) { return p.index == i; })) {
-        pts.push_back({v[i].dot(u), v[i].dot(w), i});
-      }
-    }
-  }
-  std::sort(pts.begin(), pts.end(),
-            [](const P& a, const P& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  auto cross = [](const P& o, const P& a, const P& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-  };
-  // Monotone chain.
-  std::vector<P> hull(pts.size() * 2);
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-    while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  std::vector<int> out;
-  for (std::size_t i = 0; i + 1 < k; ++i) out.push_back(hull[i].index);
-  return out;
-}
-
+// Cells as wide as the weld distance: two directions in one cell are one edge direction. A
+// near twin in a neighbouring cell stays as an extra axis, which costs a test and changes no
+// result.
 std::uint64_t EdgeKey(const btVector3& e) {
   auto q = [](btScalar c) {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(c / EDGE_WELD)) +
@@ -91,14 +30,11 @@ std::uint64_t EdgeKey(const btVector3& e) {
   return q(e.x()) | (q(e.y()) << 22) | (q(e.z()) << 44);
 }
 
-bool IsAlmostZero(const btVector3& v) {
-  return std::fabs(v.x()) <= EDGE_WELD && std::fabs(v.y()) <= EDGE_WELD &&
-         std::fabs(v.z()) <= EDGE_WELD;
-}
-
 void AddUniqueEdges(btConvexPolyhedron& poly) {
   std::unordered_set<std::uint64_t> seenPairs;
   std::unordered_set<std::uint64_t> cells;
+  seenPairs.reserve(static_cast<std::size_t>(poly.m_vertices.size()) * 4);
+  cells.reserve(static_cast<std::size_t>(poly.m_vertices.size()) * 4);
   for (int f = 0; f < poly.m_faces.size(); ++f) {
     const btAlignedObjectArray<int>& idx = poly.m_faces[f].m_indices;
     for (int j = 0; j < idx.size(); ++j) {
@@ -108,15 +44,7 @@ void AddUniqueEdges(btConvexPolyhedron& poly) {
       if (!seenPairs.insert(pair).second) continue;  // the neighbour face's side of it
       btVector3 e = poly.m_vertices[b] - poly.m_vertices[a];
       e.normalize();
-      if (cells.count(EdgeKey(e)) || cells.count(EdgeKey(-e))) {
-        // Same cell: a repeat only when within the weld distance; else still unique.
-        bool found = false;
-        for (int p = 0; p < poly.m_uniqueEdges.size() && !found; ++p) {
-          found = IsAlmostZero(poly.m_uniqueEdges[p] - e) || IsAlmostZero(poly.m_uniqueEdges[p] + e);
-        }
-        if (found) continue;
-      }
-      cells.insert(EdgeKey(e));
+      if (cells.count(EdgeKey(-e)) || !cells.insert(EdgeKey(e)).second) continue;
       poly.m_uniqueEdges.push_back(e);
     }
   }
@@ -222,56 +150,57 @@ void SetInnerObjects(btConvexPolyhedron& poly) {
 
 std::unique_ptr<btConvexHullShape> BuildHullShape(const std::vector<Vector3>& points,
                                                   float margin) {
+  // Many points: the shape keeps the hull's vertices, and the faces come from the hull of
+  // those (the computer rounds its vertices, so this is the hull the shape really has).
+  btConvexHullComputer outline;
+  outline.compute(&points[0].x, sizeof(Vector3), static_cast<int>(points.size()), 0.0f, 0.0f);
+  const bool reduce = points.size() > 8;
   btConvexHullComputer conv;
-  conv.compute(&points[0].x, sizeof(Vector3), static_cast<int>(points.size()), 0.0f, 0.0f);
-  const btAlignedObjectArray<btVector3>& v = conv.vertices;
-  if (v.size() < 4 || conv.faces.size() < 4) return nullptr;
-
-  std::vector<HullFace> faces(static_cast<std::size_t>(conv.faces.size()));
-  for (int i = 0; i < conv.faces.size(); ++i) {
-    HullFace& f = faces[static_cast<std::size_t>(i)];
-    const btConvexHullComputer::Edge* first = &conv.edges[conv.faces[i]];
-    const btConvexHullComputer::Edge* e = first;
-    do {
-      f.indices.push_back(e->getSourceVertex());
-      e = e->getNextEdgeOfFace();
-    } while (e != first);
-    SetPlane(v, f);
+  if (reduce) {
+    const btAlignedObjectArray<btVector3>& ov = outline.vertices;
+    if (ov.size() < 4) return nullptr;
+    conv.compute(&ov[0].x(), sizeof(btVector3), ov.size(), 0.0f, 0.0f);
   }
+  const btConvexHullComputer& faces = reduce ? conv : outline;
+  const btAlignedObjectArray<btVector3>& v = faces.vertices;
+  if (v.size() < 4 || faces.faces.size() < 4) return nullptr;
 
   btConvexPolyhedron poly;
   poly.m_vertices = v;
-  // Merge groups of nearly coplanar faces into their common outline.
-  std::vector<int> todo(faces.size());
-  for (std::size_t i = 0; i < faces.size(); ++i) todo[i] = static_cast<int>(i);
-  std::vector<const HullFace*> group;
-  while (!todo.empty()) {
-    const HullFace& ref = faces[static_cast<std::size_t>(todo.back())];
-    todo.pop_back();
-    group.assign(1, &ref);
-    std::erase_if(todo, [&](int i) {
-      const HullFace& other = faces[static_cast<std::size_t>(i)];
-      if (ref.normal.dot(other.normal) <= FACE_WELD) return false;
-      group.push_back(&other);
-      return true;
-    });
-    btFace& out = poly.m_faces.expand();
-    out.m_indices.clear();
-    const std::vector<int> outline =
-        group.size() > 1 ? MergedOutline(v, group, ref.normal) : ref.indices;
-    for (int i : outline) out.m_indices.push_back(i);
-    out.m_plane[0] = ref.normal.x();
-    out.m_plane[1] = ref.normal.y();
-    out.m_plane[2] = ref.normal.z();
-    out.m_plane[3] = ref.d;
+  poly.m_faces.reserve(faces.faces.size());  // growing would copy every face
+  // The computer's faces are planar polygons already; the normal comes from the first two edges.
+  for (int i = 0; i < faces.faces.size(); ++i) {
+    btFace& face = poly.m_faces.expand();
+    face.m_indices.clear();
+    btVector3 edges[2];
+    int edgeCount = 0;
+    const btConvexHullComputer::Edge* first = &faces.edges[faces.faces[i]];
+    const btConvexHullComputer::Edge* e = first;
+    do {
+      face.m_indices.push_back(e->getSourceVertex());
+      if (edgeCount < 2) {
+        edges[edgeCount++] = (v[e->getTargetVertex()] - v[e->getSourceVertex()]).normalized();
+      }
+      e = e->getNextEdgeOfFace();
+    } while (e != first);
+    const btVector3 n = edges[0].cross(edges[1]).normalized();
+    btScalar lowest = BT_LARGE_FLOAT;
+    for (int k = 0; k < face.m_indices.size(); ++k) {
+      lowest = std::min(lowest, v[face.m_indices[k]].dot(n));
+    }
+    face.m_plane[0] = n.x();
+    face.m_plane[1] = n.y();
+    face.m_plane[2] = n.z();
+    face.m_plane[3] = -lowest;
   }
   AddUniqueEdges(poly);
   SetInnerObjects(poly);
 
   // The hull's own vertices; a few points stay as given.
   auto shape = std::make_unique<btConvexHullShape>();
-  if (points.size() > 8) {
-    for (int i = 0; i < v.size(); ++i) shape->addPoint(v[i], false);
+  if (reduce) {
+    const btAlignedObjectArray<btVector3>& ov = outline.vertices;
+    for (int i = 0; i < ov.size(); ++i) shape->addPoint(ov[i], false);
   } else {
     for (const Vector3& p : points) shape->addPoint(btVector3(p.x, p.y, p.z), false);
   }

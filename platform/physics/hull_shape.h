@@ -1,8 +1,9 @@
 // Internal to platform/physics: convex hull shapes with face data for contact clipping.
 //
-// The hull is computed once from the points; its faces (nearly coplanar ones merged, so a cut
-// face is one polygon) are what flat faces rest on. Null when the points span no volume
-// (fewer than four hull vertices or faces).
+// Builds what btConvexHullShape::optimizeConvexHull + initializePolyhedralFeatures would (the
+// same points, faces and planes), without Bullet's quadratic edge search and stepped inner-box
+// search. Faces let flat faces rest with full contact patches. Null when the points span no
+// volume (fewer than four hull vertices or faces); Bullet's own path then handles the flat case.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -14,7 +15,6 @@
 
 namespace platform::detail {
 
-std::unique_ptr<btConvexHullShape> BuildHullShape(const std::vector<Vector3>& points,
-                                                  float margin);
+std::unique_ptr<btConvexHullShape> BuildHullShape(const std::vector<Vector3>& points, float margin);
 
 }  // namespace platform::detail

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collision.h"
@@ -315,6 +317,88 @@ TEST_F(PhysicsTest, ConvexHullFromGeneratedMeshHasItsCentreAndRests) {
   const Bounds b = hull->GetBounds();
   EXPECT_NEAR(b.Min().y, 0.0f, 0.005f);
   EXPECT_NEAR(b.Max().y, 0.04f, 0.005f);
+}
+
+// A closed dome of radius r with its flat face at y = 0 (more points than a box: a real hull).
+std::shared_ptr<Mesh> DomeMesh(float r) {
+  constexpr int RINGS = 5, SEGMENTS = 12;
+  std::vector<Vector3> vertices{{0, 0, 0}, {0, r, 0}};  // base centre, pole
+  for (int i = 0; i < RINGS; ++i) {
+    const float a = Mathf::PI * 0.5f * static_cast<float>(i) / RINGS;
+    for (int j = 0; j < SEGMENTS; ++j) {
+      const float b = 2.0f * Mathf::PI * static_cast<float>(j) / SEGMENTS;
+      vertices.push_back(
+          {r * std::cos(a) * std::cos(b), r * std::sin(a), r * std::cos(a) * std::sin(b)});
+    }
+  }
+  auto at = [](int ring, int seg) {
+    return static_cast<std::uint32_t>(2 + ring * SEGMENTS + (seg % SEGMENTS));
+  };
+  std::vector<std::uint32_t> indices;
+  for (int j = 0; j < SEGMENTS; ++j) {
+    indices.insert(indices.end(), {0, at(0, j), at(0, j + 1)});  // base
+    for (int i = 0; i + 1 < RINGS; ++i) {
+      indices.insert(indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+      indices.insert(indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+    }
+    indices.insert(indices.end(), {at(RINGS - 1, j), 1, at(RINGS - 1, j + 1)});  // cap
+  }
+  auto mesh = Mesh::Create("dome");
+  mesh->SetVertices(vertices);
+  mesh->SetIndices(indices);
+  return mesh;
+}
+
+TEST_F(PhysicsTest, HullRestsOnItsFlatFaceWithoutSinking) {
+  MakeGround();
+  MakeBox("crate", {0.3f, 0.025f, 0}, 0.05f);
+  std::vector<GameObject*> pieces;
+  for (const Vector3& at : {Vector3(0, 0.05f, 0), Vector3(0.3f, 0.08f, 0)}) {
+    GameObject* piece = GameObject::Create("piece");
+    piece->GetTransform().SetPosition(at);
+    auto* hull = piece->AddComponent<MeshCollider>();
+    hull->SetConvex(true);
+    hull->SetSharedMesh(DomeMesh(0.02f));
+    piece->AddComponent<Rigidbody>();
+    pieces.push_back(piece);
+  }
+  Steps(200);
+  const float rest[] = {0.0f, 0.05f};  // on the ground; on top of the crate
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Transform& t = pieces[i]->GetTransform();
+    EXPECT_NEAR(t.Position().y, rest[i], 0.003f) << i;
+    EXPECT_GT((t.Rotation() * Vector3(0, 1, 0)).y, 0.99f) << i;  // flat, not rocked over
+  }
+}
+
+TEST_F(PhysicsTest, ShapesAreBuiltOnceWhenSetUpWithinAFrame) {
+  PhysicsWorld* world = PhysicsWorld::Get();
+  ASSERT_NE(world, nullptr);
+  auto templ = GameObject::CreateTemplate("whole");
+  auto* templHull = templ->AddComponent<MeshCollider>();
+  templHull->SetConvex(true);
+  templHull->SetSharedMesh(DomeMesh(0.04f));
+  templ->AddComponent<Rigidbody>();
+  const std::size_t before = world->ShapeBuildCount();
+
+  // A cut piece: cloned with the whole's mesh, then given its own before anything asks.
+  GameObject* clone = Instantiate(*templ);
+  ASSERT_NE(clone, nullptr);
+  clone->GetComponent<MeshCollider>()->SetSharedMesh(DomeMesh(0.02f));
+  auto* body = clone->GetComponent<Rigidbody>();
+  EXPECT_NEAR(body->CenterOfMass().y, 0.02f * 3.0f / 8.0f, 0.002f);
+  EXPECT_EQ(world->ShapeBuildCount(), before + 1);
+
+  // A static collider switched on and changed twice in one frame.
+  GameObject* board = GameObject::Create("board");
+  auto* box = board->AddComponent<BoxCollider>();
+  box->SetSize({1, 0.1f, 1});
+  box->SetCenter({0, -0.05f, 0});
+  Steps(1);
+  EXPECT_EQ(world->ShapeBuildCount(), before + 2);
+  Steps(2);
+  EXPECT_EQ(world->ShapeBuildCount(), before + 2);  // nothing changed since
+  EXPECT_NEAR(box->GetBounds().Max().y, 0.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, BadMeshLogsAndCollidesWithNothing) {

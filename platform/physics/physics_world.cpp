@@ -115,6 +115,7 @@ struct WorldImpl {
   bool attachmentsDirty = false;
   bool refilterAll = false;
   bool pendingPlace = false;  // some own objects wait for their shape
+  std::size_t shapeBuilds = 0;
 
   WorldImpl() {
     filter.impl = this;
@@ -273,6 +274,7 @@ struct WorldImpl {
     s.build.needConvex = needConvex;
     s.builtScale = AbsScale(c->GetTransform());
     s.hasShape = c->BuildShape(s.builtScale, s.build);
+    ++shapeBuilds;
     if (s.hasShape) s.build.shape->setUserPointer(c);
     s.shapeDirty = false;
   }
@@ -875,6 +877,7 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
 
 std::size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size(); }
 std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
+std::size_t PhysicsWorld::ShapeBuildCount() const { return _impl->shapeBuilds; }
 
 namespace {
 

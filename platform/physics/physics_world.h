@@ -1,7 +1,8 @@
 // PhysicsWorld: the Bullet world behind colliders and bodies, stepped by the engine.
 //
 // One world per engine, made on first use and registered with Engine::SetPhysicsWorld; game
-// code reaches it through Physics, Rigidbody and Collider only. Each Step: pick up layer,
+// code reaches it through Physics, Rigidbody and Collider only. A collider's shape is built at
+// the next step or query after it changes, not when it is switched on. Each Step: pick up layer,
 // scale and transform changes, integrate, write dynamic poses back, then report contacts (enter
 // / stay / exit for triggers, enter / exit for collisions) to the components of both objects,
 // and of their bodies' objects when those differ.
@@ -45,6 +46,8 @@ class PhysicsWorld final : public IPhysicsWorld {
 
   std::size_t ColliderCount() const;
   std::size_t BodyCount() const;
+  // Collider shapes built so far (diagnostics: shapes are built lazily, once per change).
+  std::size_t ShapeBuildCount() const;
 
   // Component side.
   void Add(Collider* collider);
