@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -186,6 +187,36 @@ TEST_F(PhysicsTest, ReparentedBodyMovedOutExitsAndKeepsItsPose) {
   holder->GetTransform().SetPosition({4, 0, 0});
   Steps(1);
   EXPECT_EQ(log->Count("Exit:box"), 1);
+}
+
+TEST_F(PhysicsTest, ReportsComeInObjectIdOrder) {
+  GameObject* zone = GameObject::Create("zone");
+  auto* trigger = zone->AddComponent<BoxCollider>();
+  trigger->SetIsTrigger(true);
+  trigger->SetSize({2, 2, 2});
+  auto* log = zone->AddComponent<ContactLog>();
+  std::vector<Collider*> boxes;
+  for (int i = 0; i < 12; ++i) {
+    Rigidbody* body = MakeBox(("b" + std::to_string(i)).c_str(), {0.1f * (i - 6), 0, 0});
+    body->SetIsKinematic(true);
+    boxes.push_back(body->GetGameObject().GetComponent<Collider>());
+  }
+  std::sort(boxes.begin(), boxes.end(),
+            [](const Collider* x, const Collider* y) { return x->Id().slot < y->Id().slot; });
+  const auto expected = [&](const char* step) {
+    std::vector<std::string> lines;
+    for (const Collider* c : boxes) lines.push_back(std::string(step) + c->GetGameObject().Name());
+    return lines;
+  };
+  Steps(1);
+  EXPECT_EQ(log->lines, expected("Enter:"));
+  log->lines.clear();
+  Steps(1);
+  EXPECT_EQ(log->lines, expected("Stay:"));
+  log->lines.clear();
+  for (Collider* c : boxes) c->GetTransform().SetPosition({0, 10, 0});
+  Steps(1);
+  EXPECT_EQ(log->lines, expected("Exit:"));
 }
 
 TEST_F(PhysicsTest, DestroyedObjectReportsNoExit) {

@@ -47,8 +47,13 @@ struct PairKeyHash {
   }
 };
 
+bool IdLess(const ObjectId& x, const ObjectId& y) {
+  return x.slot != y.slot ? x.slot < y.slot : x.generation < y.generation;
+}
+
+// The lower object id first, so which side is reported first never depends on addresses.
 PairKey MakeKey(const Collider* a, const Collider* b) {
-  return std::less<const Collider*>()(a, b) ? PairKey{a, b} : PairKey{b, a};
+  return IdLess(a->Id(), b->Id()) ? PairKey{a, b} : PairKey{b, a};
 }
 
 struct RawContact {
@@ -656,10 +661,18 @@ struct WorldImpl {
         out.push_back({ContactStep::kStay, rec});
       }
     }
+    const auto enters = static_cast<std::ptrdiff_t>(out.size());
     for (auto& [key, rec] : contacts) {
       if (!now.count(key)) out.push_back({ContactStep::kExit, rec});
     }
     contacts = std::move(now);
+    // The maps are hashed on addresses: deliver in pair id order, enters and stays before exits.
+    const auto byIds = [](const Delivery& x, const Delivery& y) {
+      if (x.record.a.Id() != y.record.a.Id()) return IdLess(x.record.a.Id(), y.record.a.Id());
+      return IdLess(x.record.b.Id(), y.record.b.Id());
+    };
+    std::sort(out.begin(), out.begin() + enters, byIds);
+    std::sort(out.begin() + enters, out.end(), byIds);
     for (const Delivery& d : out) {
       Collider* a = d.record.a.Get();
       Collider* b = d.record.b.Get();

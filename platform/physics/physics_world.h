@@ -6,6 +6,10 @@
 // scale and transform changes, integrate, write dynamic poses back, then report contacts (enter
 // / stay / exit for triggers, enter / exit for collisions) to the components of both objects,
 // and of their bodies' objects when those differ.
+//
+// Report order depends only on object ids, never on addresses: first the enters and stays, then
+// the exits, each group sorted by the pair's (lower id, higher id); within a pair the collider
+// with the lower id hears first. Ids compare by slot, then generation.
 #pragma once
 
 #include <cstddef>
