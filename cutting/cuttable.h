@@ -15,7 +15,7 @@
 #include "cutting/slicing/hull.h"
 #include "foundation/pool/pool.h"
 #include "foundation/util/base_object.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/events/event.h"
 #include "platform/math/color.h"
 #include "platform/math/plane.h"

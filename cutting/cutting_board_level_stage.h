@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/level_stage.h"
+#include "game/model/game_types.h"
 #include "game/tableware_container_types.h"
 #include "platform/events/event.h"
 #include "platform/events/reactive_property.h"
@@ -29,12 +30,7 @@ class CuttingBoardLevelStage : public LevelStage {
   PLATFORM_COMPONENT(CuttingBoardLevelStage)
 
  public:
-  enum class CuttingBoardLevelStageState : int {
-    None = 0,
-    SpawnObjects = 1,
-    Cut = 2,
-    CleanBoard = 3
-  };
+  using CuttingBoardLevelStageState = ::CuttingBoardLevelStageState;
   struct CuttingProgressInfo {
     float needCutCountFactor = 1.0f;
   };

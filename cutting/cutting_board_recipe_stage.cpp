@@ -1,6 +1,6 @@
 #include "cutting/cutting_board_recipe_stage.h"
 
-#include "game/json_float.h"
+#include "game/model/json_float.h"
 #include "platform/log/log.h"
 
 int CuttingBoardRecipeStage::CutCount() const {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_types.h"
-#include "game/recipe_stage.h"
+#include "game/model/game_types.h"
+#include "game/model/recipe_stage.h"
 
 class CuttingBoardRecipeStage : public RecipeStage {
  public:

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/camera_translate_settings.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/math/animation_curve.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"

@@ -1,7 +1,7 @@
 #include "game/customer.h"
 
 #include "game/customer_head.h"
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"
 #include "platform/render/particle_system.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/tween/mtween_animation.h"
 #include "game/customer_emotion.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/events/reactive_property.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"

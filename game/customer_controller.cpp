@@ -3,7 +3,7 @@
 #include "game/customer.h"
 #include "game/customer_director.h"
 #include "game/customer_settings.h"
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 #include "platform/log/log.h"
 
 CustomerController::CustomerController(const CustomerController& other)

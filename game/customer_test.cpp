@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/customer_test_support.h"
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 #include "platform/log/log.h"
 
 namespace {

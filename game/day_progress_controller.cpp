@@ -1,7 +1,7 @@
 #include "game/day_progress_controller.h"
 
 #include "foundation/storage/stored_settings.h"
-#include "game/json_float.h"
+#include "game/model/json_float.h"
 #include "platform/log/log.h"
 #include "platform/storage/json.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 
 class DayProgressController {
  public:

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "game/game_types.h"
-#include "game/level_behaviour_state.h"
+#include "game/model/game_types.h"
+#include "game/model/level_behaviour_state.h"
 #include "platform/events/reactive_property.h"
 
 class ITablewareContainer;

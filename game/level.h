@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/model/game_types.h"
 #include "platform/events/event.h"
 #include "platform/events/reactive_property.h"
 #include "platform/events/subscription.h"
@@ -27,14 +28,7 @@ class Level : public platform::Component {
   PLATFORM_COMPONENT(Level)
 
  public:
-  enum class State : int {
-    None = 0,
-    Initialized = 1,
-    GamePlay = 2,
-    Fail = 3,  // never set
-    Finish = 4,
-    LastStageFinishing = 5,
-  };
+  using State = LevelState;
 
   // Class-wide: the running stage has started / finished.
   static platform::Event<LevelStage*>& OnLevelStageStarted();

@@ -1,8 +1,8 @@
 #include "game/level_builder.h"
 
 #include "game/level_stage.h"
-#include "game/recipe.h"
-#include "game/recipe_stage.h"
+#include "game/model/recipe.h"
+#include "game/model/recipe_stage.h"
 #include "platform/log/log.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/game_object.h"

@@ -13,7 +13,7 @@
 
 #include "foundation/singleton/singleton_data_asset.h"
 #include "foundation/util/min_max.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 
 class LevelResultSettings : public SingletonDataAsset<LevelResultSettings> {
  public:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "foundation/singleton/singleton_data_asset.h"
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 #include "game/recipe_manager_serializable.h"
 #include "game/recipe_set.h"
 #include "platform/storage/json.h"

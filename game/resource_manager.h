@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/singleton/singleton_data_asset.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 
 namespace platform {
 class GameObject;

@@ -12,8 +12,8 @@
 #include "game/level_manager.h"
 #include "game/level_result_settings.h"
 #include "game/level_stage.h"
+#include "game/model/recipe.h"
 #include "game/player_controller.h"
-#include "game/recipe.h"
 #include "game/recipe_manager.h"
 #include "game/restaurant_ui_flow.h"
 #include "game/statistics_manager.h"
@@ -156,7 +156,7 @@ void Restaurant::OnLevelBuilt(Level* level, Recipe* recipe) {
   _levelCompositeDisposable.Add(
       level->CurrentState().Subscribe([self, levelHandle](const Level::State& state) {
         if (Restaurant* restaurant = self.Get()) {
-          restaurant->OnLevelState(levelHandle, static_cast<int>(state));
+          restaurant->OnLevelState(levelHandle, state);
         }
       }));
   if (::PlayerController* player = playerController.Get()) player->RemoveAllListeners();
@@ -164,10 +164,10 @@ void Restaurant::OnLevelBuilt(Level* level, Recipe* recipe) {
   level->InitializeLevel(recipe, cameraController.Get(), playerController.Get());
 }
 
-void Restaurant::OnLevelState(const platform::Handle<Level>& levelHandle, int state) {
+void Restaurant::OnLevelState(const platform::Handle<Level>& levelHandle, Level::State state) {
   Level* level = levelHandle.Get();
   if (!level) return;
-  switch (static_cast<Level::State>(state)) {
+  switch (state) {
     case Level::State::LastStageFinishing: {
       platform::Handle<Restaurant> self(this);
       ProcessLevelResult(level, [self] {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/model/game_types.h"
 #include "game/tableware_container_types.h"
 #include "platform/events/reactive_property.h"
 #include "platform/events/subscription.h"
@@ -78,7 +79,7 @@ class Restaurant : public platform::Component {
 
  private:
   void OnLevelBuilt(Level* level, Recipe* recipe);
-  void OnLevelState(const platform::Handle<Level>& level, int state);
+  void OnLevelState(const platform::Handle<Level>& level, LevelState state);
   void ShowResult();
   // Both input locks: the kitchen's and the UI root's.
   void HoldInput(bool hold);

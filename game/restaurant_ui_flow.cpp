@@ -20,11 +20,12 @@ class StageView final : public IUIStage {
     LevelStage* stage = _stage.Get();
     return stage ? stage->StageType() : LevelStageType::None;
   }
-  platform::Subscription SubscribeState(std::function<void(int)> observer) override {
+  platform::Subscription SubscribeState(
+      std::function<void(LevelBehaviourState)> observer) override {
     LevelStage* stage = _stage.Get();
     if (!stage || !observer) return {};
     return stage->CurrentState().Subscribe(
-        [observer](const LevelBehaviourState& state) { observer(static_cast<int>(state)); });
+        [observer](const LevelBehaviourState& state) { observer(state); });
   }
   platform::Subscription SubscribeProgress(std::function<void(float)> observer) override {
     LevelStage* stage = _stage.Get();
@@ -59,11 +60,11 @@ class RestaurantUIFlow::LevelView final : public IUILevel {
           observer(ViewOf(stage.Get()));
         });
   }
-  platform::Subscription SubscribeState(std::function<void(int)> observer) override {
+  platform::Subscription SubscribeState(std::function<void(LevelState)> observer) override {
     Level* level = _level.Get();
     if (!level || !observer) return {};
     return level->CurrentState().Subscribe(
-        [observer](const Level::State& state) { observer(static_cast<int>(state)); });
+        [observer](const Level::State& state) { observer(state); });
   }
   IUIStage* CurrentLevelStage() const override {
     Level* level = _level.Get();

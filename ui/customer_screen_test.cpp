@@ -185,10 +185,10 @@ TEST_F(RecipeEmojiTest, ReInitReturnsIconsToThePoolFirst) {
 
 class FakeFridge : public IUIFridgeStage {
  public:
-  platform::Event<IngredientType, int, bool> events;
+  platform::Event<IngredientType, IngredientEmotion, bool> events;
   platform::ReactiveProperty<float> mass{0.0f};
   platform::Subscription SubscribeIngredientEvent(
-      std::function<void(IngredientType, int, bool)> o) override {
+      std::function<void(IngredientType, IngredientEmotion, bool)> o) override {
     return events.Subscribe(std::move(o));
   }
   platform::Subscription SubscribeMassFactor(std::function<void(float)> o) override {
@@ -210,13 +210,13 @@ TEST_F(RecipeEmojiTest, RibbonLightsOnlyCorrectIngredientsOnTheScales) {
   ASSERT_EQ(icons.size(), 2u);
   EXPECT_EQ(icons[0]->showAnimation->CurrentState(), MTweens::MTweenState::EndState);
   EXPECT_EQ(icons[1]->forbiddenShowAnimation->CurrentState(), MTweens::MTweenState::EndState);
-  fridge.events.Raise(IngredientType::Onion, 2, true);
-  fridge.events.Raise(IngredientType::Tomato, 0, true);
-  fridge.events.Raise(IngredientType::Cheese, 0, true);  // no icon: ignored
+  fridge.events.Raise(IngredientType::Onion, IngredientEmotion::Bad, true);
+  fridge.events.Raise(IngredientType::Tomato, IngredientEmotion::Good, true);
+  fridge.events.Raise(IngredientType::Cheese, IngredientEmotion::Good, true);  // no icon: ignored
   RunFor(0.2f);
   EXPECT_EQ(icons[0]->readyAnimation->CurrentState(), MTweens::MTweenState::EndState);
   EXPECT_NE(icons[1]->readyAnimation->CurrentState(), MTweens::MTweenState::EndState);
-  fridge.events.Raise(IngredientType::Tomato, 0, false);
+  fridge.events.Raise(IngredientType::Tomato, IngredientEmotion::Good, false);
   RunFor(0.2f);
   EXPECT_EQ(icons[0]->readyAnimation->CurrentState(), MTweens::MTweenState::BeginState);
 }

@@ -8,12 +8,6 @@
 #include "ui/ui_game_services.h"
 #include "ui/ui_level_stage.h"
 
-namespace {
-constexpr int STATE_STARTING = 1;
-constexpr int STATE_STARTED = 2;
-constexpr int STATE_FINISHING = 3;
-}  // namespace
-
 GameScreen::PositionEvent& GameScreen::OnPointerDownEvent() {
   static PositionEvent* event = nullptr;
   return ClassWideEvent(event);
@@ -119,8 +113,8 @@ void GameScreen::OnLevelChanged(IUILevel* level) {
   if (!level) return;
   _levelSubscriptions.Add(level->SubscribeCurrentLevelStage(
       [this, level](IUIStage* stage) { SubscribeLevelStage(level, stage); }));
-  _levelSubscriptions.Add(level->SubscribeState([this, level](int state) {
-    if (state != IUILevel::STATE_GAME_PLAY) return;
+  _levelSubscriptions.Add(level->SubscribeState([this, level](LevelState state) {
+    if (state != LevelState::GamePlay) return;
     ShowStartAnnouncer(level, [] {
       OnStartClickedEvent().Raise();
       OnStartClickedEvent().RemoveAll();
@@ -134,24 +128,24 @@ void GameScreen::SubscribeLevelStage(IUILevel* level, IUIStage* stage) {
   _shownStage = nullptr;
   if (!stage) return;
   _stageSubscriptions.Add(stage->SubscribeProgress([](float) {}));
-  _stageSubscriptions.Add(
-      stage->SubscribeState([this, stage](int state) { OnStageStateChanged(stage, state); }));
+  _stageSubscriptions.Add(stage->SubscribeState(
+      [this, stage](LevelBehaviourState state) { OnStageStateChanged(stage, state); }));
 }
 
-void GameScreen::OnStageStateChanged(IUIStage* stage, int state) {
+void GameScreen::OnStageStateChanged(IUIStage* stage, LevelBehaviourState state) {
   switch (state) {
-    case STATE_STARTING:
+    case LevelBehaviourState::Starting:
       _shownStage = stage;
       ShowUIStage(stage, false);
       break;
-    case STATE_STARTED:
+    case LevelBehaviourState::Started:
       // A start that completed before we saw Starting still shows its panel.
       if (_shownStage != stage) {
         _shownStage = stage;
         ShowUIStage(stage, false);
       }
       break;
-    case STATE_FINISHING:
+    case LevelBehaviourState::Finishing:
       HideUIStage(stage, false);
       break;
     default:
@@ -197,11 +191,10 @@ void GameScreen::OnNextButtonClicked() {
   IUILevel* level = UIGameServices::GameFlow().CurrentLevel();
   if (!level) return;
   IUIStage* stage = level->CurrentLevelStage();
-  if (stage && stage->CuttingBoardPhase() != IUIStage::NOT_CUTTING_BOARD) {
-    const int phase = stage->CuttingBoardPhase();
-    if (phase == IUIStage::CUTTING_PHASE_CUT) {
+  if (const auto phase = stage ? stage->CuttingBoardPhase() : std::nullopt) {
+    if (*phase == CuttingBoardLevelStageState::Cut) {
       stage->StartClearStage();
-    } else if (phase == IUIStage::CUTTING_PHASE_CLEAN_BOARD) {
+    } else if (*phase == CuttingBoardLevelStageState::CleanBoard) {
       level->StartNextStage();
     }
     return;

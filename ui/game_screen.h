@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "game/model/level_behaviour_state.h"
 #include "platform/events/event.h"
 #include "platform/events/subscription.h"
 #include "platform/math/vector2.h"
@@ -73,7 +74,7 @@ class GameScreen : public CustomUI::Screen {
  private:
   UILevelStage* FindPanel(const IUIStage* stage) const;
   void OnLevelChanged(IUILevel* level);
-  void OnStageStateChanged(IUIStage* stage, int state);
+  void OnStageStateChanged(IUIStage* stage, LevelBehaviourState state);
 
   std::vector<platform::ListenerId> _joystickListeners;
   platform::ListenerId _nextButtonListener = 0;

@@ -193,15 +193,25 @@ TEST_F(GameScreenTest, ShowHidesButtonAndPanelsAtOnce) {
 TEST_F(GameScreenTest, StagePanelFollowsTheStageState) {
   struct Case {
     const char* name;
-    std::vector<int> states;  // set in order after binding
-    int initial;
+    std::vector<LevelBehaviourState> states;  // set in order after binding
+    LevelBehaviourState initial;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"starting then finishing", {1, 2, 3, 4}, 0, {"Bind", "Show", "Hide"}},
+      {"starting then finishing",
+       {LevelBehaviourState::Starting, LevelBehaviourState::Started, LevelBehaviourState::Finishing,
+        LevelBehaviourState::Finished},
+       LevelBehaviourState::None,
+       {"Bind", "Show", "Hide"}},
       // The stage's start completed before the screen saw Starting.
-      {"already started", {3}, 2, {"Bind", "Show", "Hide"}},
-      {"started after starting shows once", {1, 2}, 0, {"Bind", "Show"}},
+      {"already started",
+       {LevelBehaviourState::Finishing},
+       LevelBehaviourState::Started,
+       {"Bind", "Show", "Hide"}},
+      {"started after starting shows once",
+       {LevelBehaviourState::Starting, LevelBehaviourState::Started},
+       LevelBehaviourState::None,
+       {"Bind", "Show"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,7 +222,7 @@ TEST_F(GameScreenTest, StagePanelFollowsTheStageState) {
     GameScreen* screen = Show();
     HookLog().clear();
     level.stage.SetValue(&stage);
-    for (int s : c.states) stage.state.SetValue(s);
+    for (LevelBehaviourState s : c.states) stage.state.SetValue(s);
     EXPECT_EQ(HookLog(), c.expected);
     flow.level.SetValue(nullptr);
     (void)screen;
@@ -226,7 +236,7 @@ TEST_F(GameScreenTest, StageWithoutPanelShowsNothing) {
   Show();
   HookLog().clear();
   level.stage.SetValue(&stage);
-  stage.state.SetValue(1);
+  stage.state.SetValue(LevelBehaviourState::Starting);
   EXPECT_TRUE(HookLog().empty());
   flow.level.SetValue(nullptr);
 }
@@ -237,11 +247,11 @@ TEST_F(GameScreenTest, GamePlayShowsNextButtonAndRaisesStartClickedOnce) {
   GameScreen* screen = Show();
   int started = 0;
   GameScreen::OnStartClickedEvent().Add([&] { ++started; });
-  level.state.SetValue(IUILevel::STATE_GAME_PLAY);
+  level.state.SetValue(LevelState::GamePlay);
   EXPECT_EQ(started, 1);
   EXPECT_EQ(GameScreen::OnStartClickedEvent().Count(), 0);
-  level.state.SetValue(4);
-  level.state.SetValue(IUILevel::STATE_GAME_PLAY);
+  level.state.SetValue(LevelState::Finish);
+  level.state.SetValue(LevelState::GamePlay);
   EXPECT_EQ(started, 1);
   RunFrames(20);
   EXPECT_TRUE(screen->nextButton->button->Interactable());
@@ -250,19 +260,19 @@ TEST_F(GameScreenTest, GamePlayShowsNextButtonAndRaisesStartClickedOnce) {
 
 TEST_F(GameScreenTest, NextButtonRule) {
   struct Case {
-    int phase;
+    std::optional<CuttingBoardLevelStageState> phase;  // nullopt: not the cutting board
     int clears;
     int nexts;
   };
   const Case cases[] = {
-      {IUIStage::NOT_CUTTING_BOARD, 0, 1},
-      {0, 0, 0},
-      {1, 0, 0},
-      {IUIStage::CUTTING_PHASE_CUT, 1, 0},
-      {IUIStage::CUTTING_PHASE_CLEAN_BOARD, 0, 1},
+      {std::nullopt, 0, 1},
+      {CuttingBoardLevelStageState::None, 0, 0},
+      {CuttingBoardLevelStageState::SpawnObjects, 0, 0},
+      {CuttingBoardLevelStageState::Cut, 1, 0},
+      {CuttingBoardLevelStageState::CleanBoard, 0, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.phase);
+    SCOPED_TRACE(c.phase ? static_cast<int>(*c.phase) : -1);
     FakeLevel level;
     FakeStage stage(LevelStageType::CuttingBoardStage);
     stage.phase = c.phase;

@@ -138,7 +138,7 @@ void RibbonRecipe::Init(IUIFridgeStage* fridgeLevelStage, RecipeResultType recip
   _stageBindings.DisposeAll();
   if (!fridgeLevelStage) return;
   _stageBindings.Add(fridgeLevelStage->SubscribeIngredientEvent(
-      [this](IngredientType type, int emotion, bool entered) {
+      [this](IngredientType type, IngredientEmotion emotion, bool entered) {
         (void)emotion;
         for (RecipeEmojiIngredient* icon : Ingredients()) {
           if (icon->CurrentIngredientType() != type) continue;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "foundation/tween/mtween_animation.h"
-#include "game/game_types.h"
-#include "game/recipe.h"
+#include "game/model/game_types.h"
+#include "game/model/recipe.h"
 #include "platform/events/subscription.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/component.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/tween/mtween_animation.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/events/subscription.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/component.h"

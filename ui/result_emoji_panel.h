@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/tween/mtween_animation.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/math/animation_curve.h"
 #include "platform/scene/routine.h"
 #include "platform/ui/text.h"

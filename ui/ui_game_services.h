@@ -1,6 +1,7 @@
 // What the screens read of, and ask from, the restaurant loop, reached through one registry.
 //
-// `ui` is a dependency of `game`, so the screens never name game types: the restaurant
+// `ui` is a dependency of `game`: the screens see only the shared kitchen types of game/model,
+// never the rest of game. The restaurant
 // registers an IUIGameFlow (SetGameFlow) and clears it when removed (ClearGameFlow only clears
 // the flow it is given). Levels and stages are seen through IUILevel / IUIStage views that the
 // game keeps alive while they are current. While no flow is registered the screens see no level,
@@ -11,7 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/game_types.h"
+#include "game/model/game_types.h"
+#include "game/model/level_behaviour_state.h"
 #include "platform/events/subscription.h"
 
 namespace platform {
@@ -21,37 +23,29 @@ class Component;
 // A kitchen stage as the cooking screen and its panels see it.
 class IUIStage {
  public:
-  // Phases of the cutting board as the next-stage button reads them.
-  static constexpr int NOT_CUTTING_BOARD = -1;
-  static constexpr int CUTTING_PHASE_CUT = 2;
-  static constexpr int CUTTING_PHASE_CLEAN_BOARD = 3;
-
   virtual ~IUIStage() = default;
   virtual LevelStageType StageType() const = 0;
-  // LevelBehaviourState values (None 0, Starting 1, Started 2, Finishing 3, Finished 4); the
-  // current value is delivered at once.
-  virtual platform::Subscription SubscribeState(std::function<void(int)> observer) = 0;
+  // The current value is delivered at once.
+  virtual platform::Subscription SubscribeState(
+      std::function<void(LevelBehaviourState)> observer) = 0;
   virtual platform::Subscription SubscribeProgress(std::function<void(float)> observer) = 0;
   // The stage component itself, for panels that need the concrete stage.
   virtual platform::Component* StageComponent() const = 0;
-  // The cutting board's phase (None 0, SpawnObjects 1, Cut 2, CleanBoard 3), or
-  // NOT_CUTTING_BOARD for every other stage.
-  virtual int CuttingBoardPhase() const { return NOT_CUTTING_BOARD; }
+  // The cutting board's phase; nullopt for every other stage.
+  virtual std::optional<CuttingBoardLevelStageState> CuttingBoardPhase() const {
+    return std::nullopt;
+  }
   virtual void StartClearStage() {}
 };
 
 // A cooking level.
 class IUILevel {
  public:
-  // Level::State values (None 0, Initialized 1, GamePlay 2, Fail 3, Finish 4,
-  // LastStageFinishing 5).
-  static constexpr int STATE_GAME_PLAY = 2;
-
   virtual ~IUILevel() = default;
   // Current value at once; null while no stage runs.
   virtual platform::Subscription SubscribeCurrentLevelStage(
       std::function<void(IUIStage*)> observer) = 0;
-  virtual platform::Subscription SubscribeState(std::function<void(int)> observer) = 0;
+  virtual platform::Subscription SubscribeState(std::function<void(LevelState)> observer) = 0;
   virtual IUIStage* CurrentLevelStage() const = 0;
   virtual void StartNextStage() = 0;
 };
@@ -60,9 +54,9 @@ class IUILevel {
 class IUIFridgeStage {
  public:
   virtual ~IUIFridgeStage() = default;
-  // (ingredient type, emotion: Good 0, NoMatter 1, Bad 2, entered) of the scales container.
+  // (ingredient type, emotion, entered) of the scales container.
   virtual platform::Subscription SubscribeIngredientEvent(
-      std::function<void(IngredientType, int, bool)> observer) = 0;
+      std::function<void(IngredientType, IngredientEmotion, bool)> observer) = 0;
   // The spawn controller's mass factor (0..1); current value at once.
   virtual platform::Subscription SubscribeMassFactor(std::function<void(float)> observer) = 0;
 };

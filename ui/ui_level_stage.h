@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "foundation/tween/mtween_animation.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/scene/component.h"
 
 class GameScreen;

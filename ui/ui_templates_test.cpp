@@ -74,7 +74,7 @@ TEST_F(UiTemplatesTest, OneCustomerRoadThroughTheScreens) {
   RunFor(0.5f);
   auto* game = dynamic_cast<GameScreen*>(Screens()->ActualScreen());
   ASSERT_NE(game, nullptr);
-  level.state.SetValue(IUILevel::STATE_GAME_PLAY);
+  level.state.SetValue(LevelState::GamePlay);
   RunFor(0.5f);
   Tap(ScreenPointOf(game->nextButton->GetGameObject()));
   EXPECT_EQ(level.nextCalls, 1);

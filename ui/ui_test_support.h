@@ -140,33 +140,33 @@ class FakeStage : public IUIStage {
  public:
   explicit FakeStage(LevelStageType type) : type(type) {}
   LevelStageType type;
-  platform::ReactiveProperty<int> state{0};
+  platform::ReactiveProperty<LevelBehaviourState> state{LevelBehaviourState::None};
   platform::ReactiveProperty<float> progress{0.0f};
-  int phase = NOT_CUTTING_BOARD;
+  std::optional<CuttingBoardLevelStageState> phase;
   int clearCalls = 0;
 
   LevelStageType StageType() const override { return type; }
-  platform::Subscription SubscribeState(std::function<void(int)> o) override {
+  platform::Subscription SubscribeState(std::function<void(LevelBehaviourState)> o) override {
     return state.Subscribe(std::move(o));
   }
   platform::Subscription SubscribeProgress(std::function<void(float)> o) override {
     return progress.Subscribe(std::move(o));
   }
   platform::Component* StageComponent() const override { return nullptr; }
-  int CuttingBoardPhase() const override { return phase; }
+  std::optional<CuttingBoardLevelStageState> CuttingBoardPhase() const override { return phase; }
   void StartClearStage() override { ++clearCalls; }
 };
 
 class FakeLevel : public IUILevel {
  public:
   platform::ReactiveProperty<IUIStage*> stage{nullptr};
-  platform::ReactiveProperty<int> state{0};
+  platform::ReactiveProperty<LevelState> state{LevelState::None};
   int nextCalls = 0;
 
   platform::Subscription SubscribeCurrentLevelStage(std::function<void(IUIStage*)> o) override {
     return stage.Subscribe(std::move(o));
   }
-  platform::Subscription SubscribeState(std::function<void(int)> o) override {
+  platform::Subscription SubscribeState(std::function<void(LevelState)> o) override {
     return state.Subscribe(std::move(o));
   }
   IUIStage* CurrentLevelStage() const override { return stage.Value(); }

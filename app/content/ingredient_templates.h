@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cutting/slicing/mesh_data.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/math/color.h"
 
 namespace platform {

@@ -13,7 +13,7 @@
 #include "game/day_progress_controller.h"
 #include "game/game_manager.h"
 #include "game/level.h"
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 #include "game/restaurant.h"
 #include "game/statistics_manager.h"
 #include "platform/events/subscription.h"

@@ -1,6 +1,6 @@
 #include "stages/serving/serving_recipe_stages.h"
 
-#include "game/json_float.h"
+#include "game/model/json_float.h"
 
 void PutOnThePlate::ReadJson(const platform::Json& json) {
   RecipeStage::ReadJson(json);

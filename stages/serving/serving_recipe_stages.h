@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "game/recipe_stage.h"
+#include "game/model/recipe_stage.h"
 
 class PlateRecipeStage : public RecipeStage {
  public:

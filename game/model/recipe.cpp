@@ -1,10 +1,10 @@
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "game/json_float.h"
+#include "game/model/json_float.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "game/recipe_stage.h"
+#include "game/model/recipe_stage.h"
 
 #include <map>
 #include <utility>
 
-#include "game/json_float.h"
+#include "game/model/json_float.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/storage/json.h"
 
 class RecipeStage {

@@ -1,5 +1,6 @@
-// The kitchen's shared enumerations: ingredient kinds, dish kinds, stage kinds and customer
-// reactions.
+// The kitchen's shared enumerations: ingredient kinds, dish kinds, stage kinds, customer
+// reactions, how a recipe judges an ingredient, and the states of a level and of the cutting
+// board that the screens follow.
 //
 // The integer values are stored (design data, the day progress) and must never change; the
 // gaps are intended (no IngredientType 19, no LevelStageType 5 to 9 or 11 to 19).
@@ -67,4 +68,29 @@ enum class CustomerReactionType : int {
   Happy = 2,
   Sad = 3,
   VerySad = 4,
+};
+
+// How the recipe judges an ingredient kind entering or leaving the kitchen scales.
+enum class IngredientEmotion : int {
+  Good = 0,      // listed as correct
+  NoMatter = 1,  // not listed
+  Bad = 2,       // listed as forbidden
+};
+
+// The life of one cooking level (Level::State).
+enum class LevelState : int {
+  None = 0,
+  Initialized = 1,
+  GamePlay = 2,
+  Fail = 3,  // never set
+  Finish = 4,
+  LastStageFinishing = 5,
+};
+
+// The cutting board stage's phases (CuttingBoardLevelStage::CuttingBoardLevelStageState).
+enum class CuttingBoardLevelStageState : int {
+  None = 0,
+  SpawnObjects = 1,
+  Cut = 2,
+  CleanBoard = 3,
 };

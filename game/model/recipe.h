@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_types.h"
-#include "game/recipe_stage.h"
+#include "game/model/game_types.h"
+#include "game/model/recipe_stage.h"
 #include "platform/storage/json.h"
 
 // One ingredient the order names: to be used (correct) or forbidden.

@@ -1,4 +1,4 @@
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 
 #include <gtest/gtest.h>
 
