@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <ostream>
 
 #include "app/content/default_content.h"
 #include "app/game_main/autoplay.h"
 #include "app/game_main/plain_day_result_screen.h"
 #include "app/game_main/sample_scene.h"
+#include "app/game_main/stage_players.h"
 #include "cutting/cutting_board_level_stage.h"
 #include "foundation/storage/stored_settings.h"
 #include "game/day_progress_controller.h"
@@ -82,18 +84,50 @@ class CustomerRecorder {
  private:
   void OnLevel(const platform::Handle<Level>& handle) {
     _levelState.Dispose();
+    _levelStage.Dispose();
+    _stageState.Dispose();
+    _stages.clear();
+    _penalties.clear();
+    _stageStartResult = 1.0f;
+    _rated = false;
     if (!handle.Get()) return;
     // Subscribed after the restaurant's own listener, so the rating is done when this runs.
     _levelState = handle.Get()->CurrentState().Subscribe([this, handle](const Level::State& s) {
       if (s == Level::State::LastStageFinishing) Record(handle.Get());
     });
+    _levelStage = handle.Get()->CurrentLevelStage().Subscribe(
+        [this, handle](const platform::Handle<LevelStage>& stage) { OnStage(handle, stage); });
+  }
+
+  // A stage's penalty is the drop of the level result from its start to the next stage's start
+  // or, for the last one, to its finishing report (taken before the level rates the dish).
+  void OnStage(const platform::Handle<Level>& level, const platform::Handle<LevelStage>& stage) {
+    _stageState.Dispose();
+    if (!level.Get() || !stage.Get() || _rated) return;
+    TakePenalty(level.Get());
+    _stages.push_back(stage.Get()->StageType());
+    _penalties.push_back(0.0f);
+    _stageStartResult = level.Get()->LevelResult();
+    // Subscribed before the level's own listener: runs before the rating.
+    _stageState =
+        stage.Get()->CurrentState().Subscribe([this, level](const LevelBehaviourState& s) {
+          if (s == LevelBehaviourState::Finishing && level.Get()) TakePenalty(level.Get());
+        });
+  }
+
+  void TakePenalty(Level* level) {
+    if (_rated || _penalties.empty()) return;
+    _penalties.back() = _stageStartResult - level->LevelResult();
   }
 
   void Record(Level* level) {
     Restaurant* restaurant = _restaurant.Get();
     StatisticsManager* statistics = StatisticsManager::InstanceIfExist();
     if (!level || !restaurant || !statistics) return;
+    _rated = true;
     ServedCustomer served;
+    served.stages = _stages;
+    served.penalties = _penalties;
     served.levelNumber = statistics->CurrentLevelNumber().Value();
     served.day = restaurant->CurrentDay() + 1;
     if (Recipe* recipe = restaurant->CurrentRecipe()) {
@@ -118,6 +152,12 @@ class CustomerRecorder {
   platform::Handle<Restaurant> _restaurant;
   platform::ScopedSubscription _levelWatch;
   platform::ScopedSubscription _levelState;
+  platform::ScopedSubscription _levelStage;
+  platform::ScopedSubscription _stageState;
+  std::vector<LevelStageType> _stages;
+  std::vector<float> _penalties;
+  float _stageStartResult = 1.0f;
+  bool _rated = false;
 };
 
 int StoredLevelNumber() {
@@ -149,7 +189,37 @@ std::string FormatCustomerLine(const ServedCustomer& c) {
                 "balance %d",
                 c.levelNumber + 1, c.day, c.recipe.c_str(), c.cuts, c.stars, c.starsTotal,
                 static_cast<double>(c.levelResult), ReactionName(c.reaction), c.coins, c.balance);
-  return line;
+  std::string text = line;
+  text += "  stages ";
+  for (std::size_t i = 0; i < c.stages.size(); ++i) {
+    if (i > 0) text += '>';
+    text += LevelStageTypeName(c.stages[i]);
+  }
+  text += "  penalties ";
+  for (std::size_t i = 0; i < c.penalties.size(); ++i) {
+    char penalty[32];
+    std::snprintf(penalty, sizeof penalty, "%s%.2f", i > 0 ? ">" : "",
+                  static_cast<double>(c.penalties[i]) + 0.0);
+    text += penalty;
+  }
+  return text;
+}
+
+std::string FormatStagesPlayed(const std::vector<ServedCustomer>& customers) {
+  std::map<int, int> played;
+  for (const ServedCustomer& c : customers) {
+    for (LevelStageType type : c.stages) ++played[static_cast<int>(type)];
+  }
+  std::string text = "stages played:";
+  const char* separator = " ";
+  for (const auto& [type, count] : played) {
+    text += separator;
+    text += LevelStageTypeName(static_cast<LevelStageType>(type));
+    text += ' ' + std::to_string(count);
+    separator = ", ";
+  }
+  if (played.empty()) text += " none";
+  return text;
 }
 
 GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
@@ -232,6 +302,7 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
       << result.finalCoins << ", stored level number " << result.finalLevelNumber
       << " (the next customer is level " << result.finalLevelNumber + 1 << "), " << autoplay.Taps()
       << " taps and " << autoplay.Chops() << " chops" << std::endl;
+  out << FormatStagesPlayed(result.customers) << std::endl;
   if (!saved)
     return fail(1, "the stored settings could not be saved in " + platform::DataFolder::Path());
   return result;

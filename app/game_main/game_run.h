@@ -4,9 +4,10 @@
 // saves the stored settings.
 //
 // One line per served customer goes to `out` as soon as it is rated, a day line when a day
-// result has been credited, and a summary at the end. Errors (unwritable data folder, a game
-// that stops moving, settings that cannot be saved) go to `err` with a non-zero exit code.
-// One run per process: the engine, the registries and the kit are process-wide.
+// result has been credited, and a summary at the end with how often each stage kind was played.
+// Errors (unwritable data folder, a game that stops moving, settings that cannot be saved) go to
+// `err` with a non-zero exit code. One run per process: the engine, the registries and the kit are
+// process-wide.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 
 #include "app/game_main/game_options.h"
 #include "game/level_result_settings.h"
+#include "game/model/game_types.h"
 
 namespace game_main {
 
@@ -31,6 +33,10 @@ struct ServedCustomer {
   int coins = 0;
   int balance = 0;              // the stored balance after the payment
   std::size_t liveObjects = 0;  // scene objects alive when the customer was rated
+  // The stages played, in order, and the drop of the level result each one applied (before the
+  // restaurant's random fault).
+  std::vector<LevelStageType> stages;
+  std::vector<float> penalties;
 };
 
 struct GameRunResult {
@@ -55,5 +61,8 @@ const char* ReactionName(CustomerReactionType reaction);
 
 // The customer's line as printed.
 std::string FormatCustomerLine(const ServedCustomer& customer);
+
+// "stages played: CuttingBoardStage 9, PlateStage 12" in the enum's order.
+std::string FormatStagesPlayed(const std::vector<ServedCustomer>& customers);
 
 }  // namespace game_main

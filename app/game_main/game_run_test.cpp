@@ -59,11 +59,17 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
     EXPECT_EQ(c.balance, expected);
     dayCoins = (i > 0 && result.customers[i - 1].day == c.day ? dayCoins : 0) + c.coins;
     EXPECT_NE(out.str().find(FormatCustomerLine(c)), std::string::npos);
+    // Every stage played is named, in order, with the penalty it applied.
+    ASSERT_FALSE(c.stages.empty());
+    EXPECT_EQ(c.penalties.size(), c.stages.size());
+    for (float penalty : c.penalties) EXPECT_GE(penalty, 0.0f);
+    EXPECT_NE(FormatCustomerLine(c).find("  stages "), std::string::npos);
     days.insert(c.day);
 
     cuts += c.cuts;
   }
   EXPECT_GE(days.size(), 2u) << "the run crosses a day boundary";
+  EXPECT_NE(out.str().find(FormatStagesPlayed(result.customers)), std::string::npos);
   // Old levels, customers and screens go: the scene does not grow from customer to customer
   // beyond what the cut pieces of one dish add.
   std::size_t firstDay = 0;
@@ -82,6 +88,24 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
                            ", stored level number 12"),
             std::string::npos)
       << out.str();
+}
+
+TEST(GameRunTest, CustomerLineNamesTheStagesAndTheirPenalties) {
+  ServedCustomer c;
+  c.recipe = "Fried Egg";
+  c.stages = {LevelStageType::CuttingBoardStage, LevelStageType::FryingPanStage,
+              LevelStageType::PlateStage};
+  c.penalties = {0.1f, 0.25f, 0.0f};
+  const std::string line = FormatCustomerLine(c);
+  EXPECT_NE(line.find("  stages CuttingBoardStage>FryingPanStage>PlateStage  penalties "
+                      "0.10>0.25>0.00"),
+            std::string::npos)
+      << line;
+  ServedCustomer other;
+  other.stages = {LevelStageType::PlateStage};
+  EXPECT_EQ(FormatStagesPlayed({c, other}),
+            "stages played: CuttingBoardStage 1, FryingPanStage 1, PlateStage 2");
+  EXPECT_EQ(FormatStagesPlayed({}), "stages played: none");
 }
 
 TEST(GameRunTest, AnUnusableDataFolderFailsBeforeTheGameStarts) {

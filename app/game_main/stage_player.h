@@ -1,0 +1,41 @@
+// A stage player: the autoplay's way of playing one kind of kitchen stage.
+//
+// The autoplay makes one player per running stage (see stage_players.h) and, every frame that
+// stage runs on the cooking screen with the UI input open, calls Play. The player reads the
+// stage and the screen to decide where to touch and touches only through the finger. Play says
+// whether it is still busy; once it says Done the autoplay lifts the finger (one frame) and
+// presses the cooking screen's next button when it can be pressed.
+#pragma once
+
+#include <random>
+#include <string>
+
+class GameScreen;
+class LevelStage;
+
+namespace game_main {
+
+class Finger;
+
+struct StagePlay {
+  LevelStage& stage;
+  GameScreen* screen = nullptr;  // the cooking screen
+  Finger& finger;
+  std::mt19937& random;        // the run's seeded randomness
+  double now = 0.0;            // seconds since the start of the run
+  bool nextPressable = false;  // the next button can be pressed now
+};
+
+class StagePlayer {
+ public:
+  enum class Status { Playing, Done };
+
+  virtual ~StagePlayer() = default;
+  virtual Status Play(const StagePlay& play) = 0;
+  // What the player is doing (for a stall report).
+  virtual const char* Doing() const = 0;
+  // Presses and sweeps this player made (for the run's summary).
+  virtual int Chops() const { return 0; }
+};
+
+}  // namespace game_main
