@@ -10,6 +10,7 @@
 #include "cutting/cutting_board_recipe_stage.h"
 #include "cutting/hand.h"
 #include "cutting/knife.h"
+#include "cutting/objects_spawner.h"
 #include "foundation/util/unique_id_creater.h"
 #include "game/camera_controller.h"
 #include "game/input_lock.h"
@@ -30,6 +31,7 @@ using Phase = CuttingBoardLevelStage::CuttingBoardLevelStageState;
 
 CuttingBoardLevelStage::CuttingBoardLevelStage(const CuttingBoardLevelStage& other)
     : LevelStage(other),
+      objectsSpawner(other.objectsSpawner),
       cuttingBoard(other.cuttingBoard),
       cuttingBoardTransformOnCut(other.cuttingBoardTransformOnCut),
       translateSettings(other.translateSettings),
@@ -47,6 +49,7 @@ CuttingBoardLevelStage::CuttingBoardLevelStage(const CuttingBoardLevelStage& oth
 
 void CuttingBoardLevelStage::RemapReferences(const platform::CloneMap& map) {
   LevelStage::RemapReferences(map);
+  map.RemapInPlace(objectsSpawner);
   map.RemapInPlace(cuttingBoard);
   map.RemapInPlace(cuttingBoardTransformOnCut);
   map.RemapInPlace(additionalTranslateTransform);
@@ -95,6 +98,7 @@ void CuttingBoardLevelStage::OnRemove() {
   onCuttingComplete.RemoveAll();
   InputLock::InputEnable(&_phaseLockToken);
   InputLock::InputEnable(&_carryLockToken);
+  InputLock::InputEnable(&_spawnLockToken);
   LevelStage::OnRemove();
 }
 
@@ -363,4 +367,22 @@ void CuttingBoardLevelStage::FinishStateInternal(LevelStage* nextStage, Callback
 
 void CuttingBoardLevelStage::ClearStateInternal(Callback onFinishCallback) {
   if (onFinishCallback) onFinishCallback();
+}
+
+void CuttingBoardLevelStage::StartSpawnState(Callback onFinishCallback) {
+  ObjectsSpawner* spawner = objectsSpawner.Get();
+  if (!spawner) {
+    if (onFinishCallback) onFinishCallback();
+    return;
+  }
+  InputLock::InputDisable(&_spawnLockToken);
+  Level* level = CachedLevel();
+  platform::Handle<CuttingBoardLevelStage> self = this;
+  spawner->SpawnAll(_cachedCuttingBoardRecipeStage, level ? &level->GetTransform() : nullptr,
+                    [self, callback = std::move(onFinishCallback)] {
+                      if (CuttingBoardLevelStage* stage = self.Get()) {
+                        InputLock::InputEnable(&stage->_spawnLockToken);
+                      }
+                      if (callback) callback();
+                    });
 }

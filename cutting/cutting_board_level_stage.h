@@ -24,6 +24,7 @@
 
 class CuttingBoard;
 class CuttingBoardRecipeStage;
+class ObjectsSpawner;
 class Cuttable;
 
 class CuttingBoardLevelStage : public LevelStage {
@@ -44,6 +45,7 @@ class CuttingBoardLevelStage : public LevelStage {
 
   // Design data.
   platform::Event<> onCuttingComplete;
+  platform::Handle<ObjectsSpawner> objectsSpawner;
   platform::Handle<::CuttingBoard> cuttingBoard;
   platform::Handle<platform::Transform> cuttingBoardTransformOnCut;
   TranslateSettings translateSettings;
@@ -86,6 +88,9 @@ class CuttingBoardLevelStage : public LevelStage {
   void FinishCutState();
   // Ends the cut phase without the penalty and starts the carry and sweep. Only in Cut.
   void StartClearStage();
+  // Drops the recipe step's ingredients with the spawner under the level, holding the UI input
+  // lock meanwhile; calls back when the spawner is done (at once without a spawner).
+  void StartSpawnState(Callback onFinishCallback);
 
   void OnCreate() override;
   void OnRemove() override;
@@ -117,4 +122,5 @@ class CuttingBoardLevelStage : public LevelStage {
   bool _nextStageStarted = false;
   char _phaseLockToken = 0;
   char _carryLockToken = 0;
+  char _spawnLockToken = 0;
 };

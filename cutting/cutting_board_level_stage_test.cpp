@@ -8,12 +8,14 @@
 #include "cutting/cutting_board_recipe_stage.h"
 #include "cutting/cutting_test_fixture.h"
 #include "cutting/hand.h"
+#include "cutting/objects_spawner.h"
 #include "foundation/util/contact_handlers.h"
 #include "game/camera_controller.h"
 #include "game/input_lock.h"
 #include "game/kitchen_test_support.h"
 #include "game/level_manager.h"
 #include "game/player_controller.h"
+#include "game/resource_manager.h"
 #include "platform/log/log.h"
 #include "platform/scene/template_registry.h"
 #include "shop/knife_shop_item.h"
@@ -402,6 +404,55 @@ TEST_F(CuttingBoardStageTest, CustomizePutsTheEquippedKnifeAndItsHandOnTheBoard)
   EXPECT_EQ(knife->GetComponent<Mover>()->RestrictiveArea().areaTransform.Get(),
             stage->CuttingBoard()->CenterTransform());
   EXPECT_TRUE(before->GetGameObject().ActiveSelf());  // the old knife stays where it is
+}
+
+TEST_F(CuttingBoardStageTest, SpawnStateDropsTheRecipeFoodUnderTheLevelWithTheInputLocked) {
+  ResourceManager::SetIngredientTypeReader([](const platform::GameObject& templ) {
+    const Cuttable* cuttable = templ.GetComponent<Cuttable>();
+    return cuttable ? cuttable->IngredientType() : IngredientType::None;
+  });
+  auto food = platform::GameObject::CreateTemplate("TomatoTemplate");
+  food->AddComponent<platform::Rigidbody>();
+  food->AddComponent<Cuttable>()->ingredientType = IngredientType::Tomato;
+  platform::TemplateRegistry::Add("TomatoTemplate", std::move(food));
+  ResourceManager::Instance()->ingredients = {"TomatoTemplate"};
+
+  BoardSetup setup;
+  setup.withNext = false;
+  BuildTemplates(setup);
+  platform::GameObject* area =
+      platform::GameObject::Create("Spawner", &_boardTemplate->GetTransform());
+  _boardTemplate->objectsSpawner = area->AddComponent<ObjectsSpawner>();
+  _recipe = std::make_unique<Recipe>();
+  auto boardStep = std::make_unique<CuttingBoardRecipeStage>();
+  CuttingBoardRecipeStage::IngredientInfo info;
+  info.ingredientType = IngredientType::Tomato;
+  info.count = 2;
+  info.cutCount = 3;
+  boardStep->ingredientsInfos = {info};
+  _recipe->stages.push_back(std::move(boardStep));
+  LevelManager manager;
+  manager.levels = {_levelName};
+  ASSERT_TRUE(manager.TryBuildLevel({0, _recipe.get()}, [&](Level* l) { _level = l; }));
+  _level->InitializeLevel(_recipe.get(), _cameraRig, _player);
+  _stage = static_cast<CuttingBoardLevelStage*>(_level->CurrentLevelStages()[0]);
+  ASSERT_NE(_stage->objectsSpawner.Get(), nullptr);
+  EXPECT_NE(_stage->objectsSpawner.Get(), _boardTemplate->objectsSpawner.Get());
+
+  bool done = false;
+  _stage->StartSpawnState([&] { done = true; });
+  EXPECT_TRUE(InputLock::IsLocked());
+  RunFor(0.75f);
+  EXPECT_FALSE(done);
+  RunFor(0.5f);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(InputLock::IsLocked());
+  const auto spawned = _level->GetGameObject().GetComponentsInChildren<Cuttable>(true);
+  ASSERT_EQ(spawned.size(), 2u);
+  for (const Cuttable* c : spawned) {
+    EXPECT_EQ(c->GetTransform().Parent(), &_level->GetTransform());
+    EXPECT_EQ(c->MaxCuts(), 3);
+  }
 }
 
 TEST(CuttingBoardRecipeStageTest, ReadsAndWritesItsIngredients) {

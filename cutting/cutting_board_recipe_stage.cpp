@@ -1,5 +1,6 @@
 #include "cutting/cutting_board_recipe_stage.h"
 
+#include "cutting/cut_objects_recipe_stages.h"
 #include "game/model/json_float.h"
 #include "platform/log/log.h"
 
@@ -51,4 +52,6 @@ void CuttingBoardRecipeStage::WriteJson(platform::Json& json) const {
 
 void RegisterCuttingRecipeStages() {
   RecipeStage::RegisterKind<CuttingBoardRecipeStage>(CuttingBoardRecipeStage::KIND_NAME);
+  RecipeStage::RegisterKind<CutObjectsRecipeStage>(CutObjectsRecipeStage::KIND_NAME);
+  RecipeStage::RegisterKind<FillPanRecipeStage>(FillPanRecipeStage::KIND_NAME);
 }
