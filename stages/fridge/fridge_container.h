@@ -10,7 +10,7 @@
 
 #include "cutting/cuttable.h"
 #include "foundation/util/transform_data.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/math/vector3.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "game/level.h"
+#include "game/model/recipe.h"
 #include "game/player_controller.h"
-#include "game/recipe.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/timers.h"
@@ -76,6 +76,20 @@ void FridgeLevelStage::Initialize(Level* level, ::Recipe* recipe, ::RecipeStage*
   if (::IngredientsSpawnController* spawner = ingredientsSpawnController.Get()) {
     spawner->Initialize(f, scales, level ? &level->GetTransform() : nullptr, minTargetMass);
   }
+}
+
+platform::Subscription FridgeLevelStage::SubscribeIngredientEvent(
+    std::function<void(IngredientType, IngredientEmotion, bool)> observer) {
+  ::KitchenScalesContainer* scales = _kitchenScalesContainer.Get();
+  if (!scales || !observer) return {};
+  return scales->IngredientEvent().Subscribe(std::move(observer));
+}
+
+platform::Subscription FridgeLevelStage::SubscribeMassFactor(std::function<void(float)> observer) {
+  ::IngredientsSpawnController* spawner = ingredientsSpawnController.Get();
+  if (!spawner || !observer) return {};
+  return spawner->MassFactor().Subscribe(
+      [observer = std::move(observer)](const float& factor) { observer(factor); });
 }
 
 void FridgeLevelStage::SetPlayerController(PlayerController* playerController) {

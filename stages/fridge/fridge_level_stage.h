@@ -15,8 +15,9 @@
 #include "stages/fridge/fridge_recipe_stage.h"
 #include "stages/fridge/ingredients_spawn_controller.h"
 #include "stages/fridge/kitchen_scales_container.h"
+#include "ui/ui_game_services.h"
 
-class FridgeLevelStage : public LevelStage {
+class FridgeLevelStage : public LevelStage, public IUIFridgeStage {
   PLATFORM_COMPONENT(FridgeLevelStage)
 
  public:
@@ -40,6 +41,12 @@ class FridgeLevelStage : public LevelStage {
   // The summed mass of every container of a kind the recipe names as correct, plus the
   // recipe's additionalRequiredMass.
   float CalculateMinTargetMass(const ::Recipe* recipe) const;
+
+  // The recipe ribbon's view: the scales' kind events and the spawner's mass factor (nothing
+  // once the scales are gone or without a spawner).
+  platform::Subscription SubscribeIngredientEvent(
+      std::function<void(IngredientType, IngredientEmotion, bool)> observer) override;
+  platform::Subscription SubscribeMassFactor(std::function<void(float)> observer) override;
 
   void Initialize(Level* level, ::Recipe* recipe, ::RecipeStage* recipeStage, ILevelStage* prev,
                   ILevelStage* next) override;

@@ -101,7 +101,18 @@ TEST_F(FridgeStageTest, TheNextStageReachesStartedAfterItsOwnCameraGlide) {
   next->defaultCameraTransform.Get()->SetPosition({30, 5, -5});
   level->StartLevel();
   RunFrames(2);
+  // The recipe ribbon's view of the stage.
+  int kinds = 0;
+  float factor = -1.0f;
+  platform::Subscription seenKinds =
+      FridgeStage()->SubscribeIngredientEvent([&](IngredientType, IngredientEmotion e, bool in) {
+        kinds += in && e == IngredientEmotion::Good;
+      });
+  platform::Subscription seenFactor =
+      FridgeStage()->SubscribeMassFactor([&](float f) { factor = f; });
+  EXPECT_FLOAT_EQ(factor, 0.0f);
   Enter(Ingredient(0, 0));
+  EXPECT_EQ(kinds, 1);
   level->StartNextStage();
   EXPECT_EQ(next->CurrentState().Value(), LevelBehaviourState::Starting);
   ASSERT_TRUE(RunUntilTrue(

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/recipe_stage.h"
+#include "game/model/recipe_stage.h"
 
 // The kind of a fridge container template; the suffix names its footprint in cells.
 enum class FridgeContainerType : int {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 #include "platform/math/random.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"

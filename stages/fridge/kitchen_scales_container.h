@@ -11,7 +11,7 @@
 
 #include "cutting/cuttable.h"
 #include "foundation/util/contact_handlers.h"
-#include "game/game_types.h"
+#include "game/model/game_types.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/component.h"

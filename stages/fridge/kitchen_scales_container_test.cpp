@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/recipe.h"
+#include "game/model/recipe.h"
 #include "platform/physics/box_collider.h"
 #include "platform/scene/engine_fixture.h"
 #include "stages/fridge/kitchen_scales.h"
