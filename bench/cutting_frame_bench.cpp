@@ -170,6 +170,10 @@ void CuttingBoardFrame(benchmark::State& state, bool chop) {
   // About ten pieces per ingredient, dropped in a grid over the 4 x 3 board.
   const Vector3 top = stage->CuttingBoard()->GetTransform().Position();
   const auto& designs = content::IngredientDesigns();
+  if (designs.empty()) {
+    state.SkipWithError("no ingredient designs");
+    return;
+  }
   const std::size_t ingredients = std::max<std::size_t>(2, count / 10);
   for (std::size_t i = 0; i < ingredients; ++i) {
     const float x = -1.5f + static_cast<float>(i % 4);

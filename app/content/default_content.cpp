@@ -28,6 +28,8 @@ std::vector<std::string> EmbeddedDataNames() {
 }
 
 void RegisterDefaultContent() {
+  // First: the ingredient templates read their designs from the data.
+  RegisterEmbeddedData();
   SetupPhysicsLayers();
   RegisterCuttingRecipeStages();
   RegisterServingRecipeStages();
@@ -39,7 +41,6 @@ void RegisterDefaultContent() {
   RegisterKnifeTemplates();
   RegisterLevelTemplates();
   RegisterCustomerTemplates();
-  RegisterEmbeddedData();
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/content/content_test_fixture.h"
 #include "app/content/ingredient_templates.h"
 
 namespace {
@@ -32,8 +33,9 @@ std::vector<NamedMesh> Meshes() {
        content::ConvexPrism({Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}, 0.5f)},
       {"minimal_counts", content::Ellipsoid(Vector3(0.5f, 0.5f, 0.5f), 0, 0)},
   };
+  EXPECT_FALSE(content::IngredientDesigns().empty());
   for (const auto& design : content::IngredientDesigns()) {
-    meshes.push_back({design.templateName, design.makeMesh()});
+    meshes.push_back({design.templateName, design.mesh.Build()});
   }
   return meshes;
 }
@@ -46,7 +48,10 @@ void Bounds(const MeshData& m, Vector3& lo, Vector3& hi) {
   }
 }
 
-TEST(IngredientMeshesTest, EveryMeshIsClosedOutwardAndFullyAttributed) {
+// The shipped ingredients come from the embedded design data.
+class IngredientMeshesTest : public ContentFixture {};
+
+TEST_F(IngredientMeshesTest, EveryMeshIsClosedOutwardAndFullyAttributed) {
   for (const NamedMesh& named : Meshes()) {
     SCOPED_TRACE(named.name);
     const MeshData& m = named.mesh;
@@ -64,7 +69,7 @@ TEST(IngredientMeshesTest, EveryMeshIsClosedOutwardAndFullyAttributed) {
   }
 }
 
-TEST(IngredientMeshesTest, NormalsPointAwayFromTheCentre) {
+TEST_F(IngredientMeshesTest, NormalsPointAwayFromTheCentre) {
   // Convex shapes centred on their bounds: every normal faces away from the origin.
   for (const MeshData& m :
        {content::Ellipsoid(Vector3(0.5f, 0.3f, 0.4f), 12, 8), content::Box(Vector3(1, 2, 3)),
@@ -77,10 +82,11 @@ TEST(IngredientMeshesTest, NormalsPointAwayFromTheCentre) {
   }
 }
 
-TEST(IngredientMeshesTest, IngredientsAreAboutUnitSizeAndCentred) {
+TEST_F(IngredientMeshesTest, IngredientsAreAboutUnitSizeAndCentred) {
+  ASSERT_FALSE(content::IngredientDesigns().empty());
   for (const auto& design : content::IngredientDesigns()) {
     SCOPED_TRACE(design.templateName);
-    const MeshData m = design.makeMesh();
+    const MeshData m = design.mesh.Build();
     Vector3 lo, hi;
     Bounds(m, lo, hi);
     const float longest = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
@@ -92,7 +98,7 @@ TEST(IngredientMeshesTest, IngredientsAreAboutUnitSizeAndCentred) {
   }
 }
 
-TEST(IngredientMeshesTest, DegenerateInputGivesAnEmptyMesh) {
+TEST_F(IngredientMeshesTest, DegenerateInputGivesAnEmptyMesh) {
   EXPECT_TRUE(content::SweptTube({}, 8).vertices.empty());
   EXPECT_TRUE(content::SweptTube({{0, 0}, {0, 0.2f}, {0, 0}}, 8).vertices.empty());
   EXPECT_TRUE(content::ConvexPrism({Vector2(0, 0), Vector2(1, 0)}, 1.0f).vertices.empty());

@@ -1,6 +1,8 @@
 #include "app/content/ingredient_templates.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "app/content/ingredient_meshes.h"
 #include "cutting/cut_face_mapper_components.h"
@@ -14,157 +16,238 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/particle_system.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/template_registry.h"
+#include "platform/storage/json_math.h"
 
 namespace content {
 
 namespace {
 
-using platform::Color;
-using platform::Vector2;
 using platform::Vector3;
 
-constexpr int SEGMENTS = 16;
+constexpr std::string_view DATA_NAME = "IngredientDesigns";
+// Bounds on what a design may ask of the mesh generators.
+constexpr int MAX_MESH_COUNT = 256;
+constexpr float MAX_MESH_EXTENT = 100.0f;
 
-std::vector<IngredientDesign> MakeDesigns() {
-  std::vector<IngredientDesign> designs;
-  const auto add = [&designs](IngredientDesign design) { designs.push_back(std::move(design)); };
+constexpr IngredientType KNOWN_TYPES[] = {
+    IngredientType::Banana,      IngredientType::GreenApple, IngredientType::Eggplant,
+    IngredientType::Onion,       IngredientType::Tomato,     IngredientType::Carrot,
+    IngredientType::Sausage,     IngredientType::Steak,      IngredientType::Cheese,
+    IngredientType::Strawberry,  IngredientType::Orange,     IngredientType::Salad,
+    IngredientType::Mushroom,    IngredientType::Fish,       IngredientType::Leek,
+    IngredientType::DragonFruit, IngredientType::PineApple,  IngredientType::Cucumber,
+    IngredientType::Pie,
+};
+
+bool IsKnownType(IngredientType type) {
+  return std::find(std::begin(KNOWN_TYPES), std::end(KNOWN_TYPES), type) != std::end(KNOWN_TYPES);
+}
+
+// A field that must be there; false (logged) when it is missing or wrong.
+template <class T>
+bool Required(const platform::Json& object, std::string_view name, T& out,
+              const std::string& context) {
+  if (!object.contains(name)) {
+    platform::LogError(context, ": \"", name, "\" is missing");
+    return false;
+  }
+  return platform::ReadField(object, name, out, out, context);
+}
+
+// A field that keeps its default when missing; false (logged) when it is there but wrong.
+template <class T>
+bool Optional(const platform::Json& object, std::string_view name, T& out,
+              const std::string& context) {
+  if (!object.contains(name)) return true;
+  return platform::ReadField(object, name, out, out, context);
+}
+
+std::optional<IngredientMeshDesign::Shape> ShapeNamed(std::string_view name) {
+  using Shape = IngredientMeshDesign::Shape;
+  if (name == "Ellipsoid") return Shape::Ellipsoid;
+  if (name == "SweptTube") return Shape::SweptTube;
+  if (name == "Box") return Shape::Box;
+  if (name == "ConvexPrism") return Shape::ConvexPrism;
+  return std::nullopt;
+}
+
+std::optional<IngredientMeshDesign::Profile> ProfileNamed(std::string_view name) {
+  using Profile = IngredientMeshDesign::Profile;
+  if (name == "Ellipsoid") return Profile::Ellipsoid;
+  if (name == "Capsule") return Profile::Capsule;
+  if (name == "Tapered") return Profile::Tapered;
+  return std::nullopt;
+}
+
+bool InExtent(float v) { return v > 0.0f && v <= MAX_MESH_EXTENT; }
+bool InExtent(const Vector3& v) { return InExtent(v.x) && InExtent(v.y) && InExtent(v.z); }
+
+// The mesh's record; false (logged under `context`, which names the mesh) when it is bad.
+bool ReadMesh(const platform::Json& json, IngredientMeshDesign& mesh, const std::string& context) {
+  using Shape = IngredientMeshDesign::Shape;
+  if (!json.is_object()) {
+    platform::LogError(context, ": expected an object, found ", platform::JsonKindName(json));
+    return false;
+  }
+  std::string shapeName;
+  if (!Required(json, "shape", shapeName, context)) return false;
+  const auto shape = ShapeNamed(shapeName);
+  if (!shape) {
+    platform::LogError(context, ": unknown shape \"", shapeName,
+                       "\" (Ellipsoid, SweptTube, Box or ConvexPrism)");
+    return false;
+  }
+  mesh.shape = *shape;
+  bool ok = Optional(json, "segments", mesh.segments, context);
+  switch (mesh.shape) {
+    case Shape::Ellipsoid:
+      ok = Required(json, "radii", mesh.radii, context) && ok;
+      ok = Optional(json, "rings", mesh.rings, context) && ok;
+      if (ok && !InExtent(mesh.radii)) {
+        platform::LogError(context, ": radii must lie in (0, ", MAX_MESH_EXTENT, "]");
+        return false;
+      }
+      break;
+    case Shape::SweptTube: {
+      ok = Optional(json, "bendDegrees", mesh.bendDegrees, context) && ok;
+      const auto it = json.find("profile");
+      const std::string profileContext = context + ".profile";
+      if (it == json.end()) {
+        platform::LogError(context, ": \"profile\" is missing");
+        return false;
+      }
+      if (!it->is_object()) {
+        platform::LogError(profileContext, ": expected an object, found ",
+                           platform::JsonKindName(*it));
+        return false;
+      }
+      std::string kind;
+      if (!Required(*it, "kind", kind, profileContext)) return false;
+      const auto profile = ProfileNamed(kind);
+      if (!profile) {
+        platform::LogError(profileContext, ": unknown kind \"", kind,
+                           "\" (Ellipsoid, Capsule or Tapered)");
+        return false;
+      }
+      mesh.profile = *profile;
+      ok = Required(*it, "length", mesh.length, profileContext) && ok;
+      ok = Required(*it, "radius", mesh.radius, profileContext) && ok;
+      ok = Optional(*it, "rings", mesh.rings, profileContext) && ok;
+      ok = Optional(*it, "capRings", mesh.capRings, profileContext) && ok;
+      ok = Optional(*it, "bodyRings", mesh.bodyRings, profileContext) && ok;
+      if (mesh.profile == IngredientMeshDesign::Profile::Tapered) {
+        ok = Required(*it, "tipRadius", mesh.tipRadius, profileContext) && ok;
+      }
+      if (ok && (!InExtent(mesh.length) || !InExtent(mesh.radius) || mesh.tipRadius < 0.0f ||
+                 mesh.tipRadius > mesh.radius)) {
+        platform::LogError(profileContext, ": length and radius must lie in (0, ", MAX_MESH_EXTENT,
+                           "] and tipRadius in [0, radius]");
+        return false;
+      }
+      break;
+    }
+    case Shape::Box:
+      ok = Required(json, "size", mesh.size, context) && ok;
+      if (ok && !InExtent(mesh.size)) {
+        platform::LogError(context, ": size must lie in (0, ", MAX_MESH_EXTENT, "]");
+        return false;
+      }
+      break;
+    case Shape::ConvexPrism:
+      ok = Required(json, "outline", mesh.outline, context) && ok;
+      ok = Required(json, "depth", mesh.depth, context) && ok;
+      if (ok && (mesh.outline.size() > static_cast<std::size_t>(MAX_MESH_COUNT) ||
+                 !InExtent(mesh.depth))) {
+        platform::LogError(context, ": at most ", MAX_MESH_COUNT,
+                           " outline points and a depth in (0, ", MAX_MESH_EXTENT, "]");
+        return false;
+      }
+      break;
+    case Shape::None:
+      break;
+  }
+  if (!ok) return false;
+  for (int count : {mesh.segments, mesh.rings, mesh.capRings, mesh.bodyRings}) {
+    if (count < 0 || count > MAX_MESH_COUNT) {
+      platform::LogError(context, ": segment and ring counts must lie in [0, ", MAX_MESH_COUNT,
+                         "]");
+      return false;
+    }
+  }
+  return true;
+}
+
+// One entry; nullopt (logged) when it is bad.
+std::optional<IngredientDesign> ReadDesign(const platform::Json& json, std::string context) {
+  if (!json.is_object()) {
+    platform::LogError(context, ": expected an object, found ", platform::JsonKindName(json));
+    return std::nullopt;
+  }
   IngredientDesign d;
+  if (const auto it = json.find("templateName");
+      it != json.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+    context += " (" + it->get<std::string>() + ")";
+  }
+  bool ok = Required(json, "templateName", d.templateName, context);
+  ok = Required(json, "type", d.type, context) && ok;
+  if (const auto it = json.find("mesh"); it == json.end()) {
+    platform::LogError(context, ": \"mesh\" is missing");
+    ok = false;
+  } else if (!ReadMesh(*it, d.mesh, context + ".mesh")) {
+    ok = false;
+  }
+  ok = Optional(json, "color", d.color, context) && ok;
+  ok = Optional(json, "mass", d.mass, context) && ok;
+  ok = Optional(json, "kitchenScalesMass", d.kitchenScalesMass, context) && ok;
+  ok = Optional(json, "maxCuts", d.maxCuts, context) && ok;
+  ok = Optional(json, "generationLimit", d.generationLimit, context) && ok;
+  ok = Optional(json, "minSize", d.minSize, context) && ok;
+  ok = Optional(json, "minMass", d.minMass, context) && ok;
+  ok = Optional(json, "progressCutGrowCoefficient", d.progressCutGrowCoefficient, context) && ok;
+  ok = Optional(json, "liquidColor", d.liquidColor, context) && ok;
+  ok = Optional(json, "liquidTransparency", d.liquidTransparency, context) && ok;
+  ok = Optional(json, "juiceColor", d.juiceColor, context) && ok;
+  if (!ok) return std::nullopt;
 
-  d = {};
-  d.templateName = "Banana";
-  d.type = IngredientType::Banana;
-  d.makeMesh = [] { return SweptTube(TaperedProfile(1.5f, 0.17f, 0.05f, 4, 10), SEGMENTS, 50.0f); };
-  d.color = Color(0.98f, 0.86f, 0.25f);
-  d.mass = 3.0f;
-  d.kitchenScalesMass = 120.0f;
-  d.maxCuts = 4;
-  d.minSize = 0.12f;
-  d.minMass = 0.4f;
-  d.progressCutGrowCoefficient = 1.0f;
-  d.liquidColor = Color(1.0f, 0.95f, 0.7f, 1.0f);
-  d.liquidTransparency = 0.2f;
-  d.juiceColor = Color(1.0f, 0.97f, 0.8f);
-  add(d);
+  const char* fault = nullptr;
+  if (d.templateName.empty()) {
+    fault = "templateName is empty";
+  } else if (!IsKnownType(d.type)) {
+    fault = "type is not an ingredient kind";
+  } else if (!(d.mass > 0.0f)) {
+    fault = "mass must be above 0";
+  } else if (d.kitchenScalesMass < 0.0f) {
+    fault = "kitchenScalesMass must not be below 0";
+  } else if (d.maxCuts < 0) {
+    fault = "maxCuts must not be below 0";
+  } else if (d.generationLimit < 1) {
+    fault = "generationLimit must be at least 1";
+  } else if (!(d.minSize > 0.0f) || !(d.minMass > 0.0f)) {
+    fault = "minSize and minMass must be above 0";
+  } else if (!(d.progressCutGrowCoefficient > 0.0f)) {
+    fault = "progressCutGrowCoefficient must be above 0";
+  } else if (d.liquidTransparency < 0.0f || d.liquidTransparency > 1.0f) {
+    fault = "liquidTransparency must lie in [0, 1]";
+  } else if (d.mesh.Build().vertices.empty()) {
+    fault = "the mesh gives no solid";
+  }
+  if (fault) {
+    platform::LogError(context, ": ", fault);
+    return std::nullopt;
+  }
+  return d;
+}
 
-  d = {};
-  d.templateName = "GreenApple";
-  d.type = IngredientType::GreenApple;
-  d.makeMesh = [] { return Ellipsoid(Vector3(0.42f, 0.38f, 0.42f), SEGMENTS, 10); };
-  d.color = Color(0.55f, 0.85f, 0.25f);
-  d.mass = 4.0f;
-  d.kitchenScalesMass = 180.0f;
-  d.maxCuts = 3;
-  d.minSize = 0.1f;
-  d.minMass = 0.5f;
-  d.progressCutGrowCoefficient = 1.0f;
-  d.liquidColor = Color(0.85f, 0.95f, 0.55f, 1.0f);
-  d.liquidTransparency = 0.3f;
-  d.juiceColor = Color(0.95f, 1.0f, 0.8f);
-  add(d);
-
-  d = {};
-  d.templateName = "Onion";
-  d.type = IngredientType::Onion;
-  d.makeMesh = [] { return Ellipsoid(Vector3(0.4f, 0.36f, 0.4f), SEGMENTS, 10); };
-  d.color = Color(0.75f, 0.45f, 0.6f);
-  d.mass = 3.5f;
-  d.kitchenScalesMass = 110.0f;
-  d.maxCuts = 3;
-  d.minSize = 0.08f;
-  d.minMass = 0.4f;
-  d.progressCutGrowCoefficient = 1.2f;
-  d.liquidColor = Color(0.95f, 0.9f, 0.95f, 1.0f);
-  d.liquidTransparency = 0.5f;
-  d.juiceColor = Color(0.95f, 0.9f, 1.0f);
-  add(d);
-
-  d = {};
-  d.templateName = "Tomato";
-  d.type = IngredientType::Tomato;
-  d.makeMesh = [] { return Ellipsoid(Vector3(0.45f, 0.36f, 0.45f), SEGMENTS, 10); };
-  d.color = Color(0.88f, 0.14f, 0.1f);
-  d.mass = 4.0f;
-  d.kitchenScalesMass = 130.0f;
-  d.maxCuts = 3;
-  d.minSize = 0.1f;
-  d.minMass = 0.5f;
-  d.progressCutGrowCoefficient = 1.0f;
-  d.liquidColor = Color(0.9f, 0.15f, 0.1f, 1.0f);
-  d.liquidTransparency = 0.1f;
-  d.juiceColor = Color(0.95f, 0.25f, 0.2f);
-  add(d);
-
-  d = {};
-  d.templateName = "Carrot";
-  d.type = IngredientType::Carrot;
-  d.makeMesh = [] { return SweptTube(TaperedProfile(1.3f, 0.16f, 0.03f, 4, 10), SEGMENTS); };
-  d.color = Color(0.95f, 0.5f, 0.1f);
-  d.mass = 3.0f;
-  d.kitchenScalesMass = 80.0f;
-  d.maxCuts = 4;
-  d.minSize = 0.06f;
-  d.minMass = 0.3f;
-  d.progressCutGrowCoefficient = 1.0f;
-  d.liquidColor = Color(1.0f, 0.55f, 0.1f, 1.0f);
-  d.liquidTransparency = 0.1f;
-  d.juiceColor = Color(1.0f, 0.6f, 0.2f);
-  add(d);
-
-  d = {};
-  d.templateName = "Steak";
-  d.type = IngredientType::Steak;
-  d.makeMesh = [] { return Ellipsoid(Vector3(0.6f, 0.16f, 0.42f), SEGMENTS, 8); };
-  d.color = Color(0.7f, 0.2f, 0.2f);
-  d.mass = 5.0f;
-  d.kitchenScalesMass = 250.0f;
-  d.maxCuts = 3;
-  d.minSize = 0.12f;
-  d.minMass = 0.6f;
-  d.progressCutGrowCoefficient = 0.8f;
-  d.liquidColor = Color(0.55f, 0.05f, 0.05f, 1.0f);
-  d.liquidTransparency = 0.0f;
-  d.juiceColor = Color(0.6f, 0.1f, 0.1f);
-  add(d);
-
-  d = {};
-  d.templateName = "Cheese";
-  d.type = IngredientType::Cheese;
-  d.makeMesh = [] {
-    // A wedge: a triangle outline 0.35 thick.
-    return ConvexPrism({Vector2(-0.45f, -0.35f), Vector2(0.5f, -0.35f), Vector2(-0.45f, 0.4f)},
-                       0.35f);
-  };
-  d.color = Color(1.0f, 0.85f, 0.3f);
-  d.mass = 3.0f;
-  d.kitchenScalesMass = 100.0f;
-  d.maxCuts = 3;
-  d.minSize = 0.1f;
-  d.minMass = 0.4f;
-  d.progressCutGrowCoefficient = 1.0f;
-  d.liquidColor = Color(1.0f, 0.9f, 0.5f, 1.0f);
-  d.liquidTransparency = 0.0f;
-  d.juiceColor = Color(1.0f, 0.92f, 0.6f);
-  add(d);
-
-  d = {};
-  d.templateName = "Cucumber";
-  d.type = IngredientType::Cucumber;
-  d.makeMesh = [] { return SweptTube(CapsuleProfile(1.4f, 0.18f, 4, 10), SEGMENTS, 12.0f); };
-  d.color = Color(0.2f, 0.55f, 0.2f);
-  d.mass = 4.0f;
-  d.kitchenScalesMass = 200.0f;
-  d.maxCuts = 4;
-  d.minSize = 0.1f;
-  d.minMass = 0.4f;
-  d.progressCutGrowCoefficient = 1.0f;
-  d.liquidColor = Color(0.75f, 0.95f, 0.6f, 1.0f);
-  d.liquidTransparency = 0.4f;
-  d.juiceColor = Color(0.8f, 1.0f, 0.7f);
-  add(d);
-
+std::vector<IngredientDesign>& Designs() {
+  static std::vector<IngredientDesign> designs;
   return designs;
+}
+bool& DesignsLoaded() {
+  static bool loaded = false;
+  return loaded;
 }
 
 void PutOnLayer(platform::GameObject& object, const char* layerName) {
@@ -174,9 +257,76 @@ void PutOnLayer(platform::GameObject& object, const char* layerName) {
 
 }  // namespace
 
-const std::vector<IngredientDesign>& IngredientDesigns() {
-  static const std::vector<IngredientDesign> designs = MakeDesigns();
+Kerfwright::MeshData IngredientMeshDesign::Build() const {
+  switch (shape) {
+    case Shape::Ellipsoid:
+      return Ellipsoid(radii, segments, rings);
+    case Shape::SweptTube:
+      switch (profile) {
+        case Profile::Ellipsoid:
+          return SweptTube(EllipsoidProfile(length, radius, rings), segments, bendDegrees);
+        case Profile::Capsule:
+          return SweptTube(CapsuleProfile(length, radius, capRings, bodyRings), segments,
+                           bendDegrees);
+        case Profile::Tapered:
+          return SweptTube(TaperedProfile(length, radius, tipRadius, capRings, bodyRings), segments,
+                           bendDegrees);
+      }
+      return {};
+    case Shape::Box:
+      return Box(size);
+    case Shape::ConvexPrism:
+      return ConvexPrism(outline, depth);
+    case Shape::None:
+      break;
+  }
+  return {};
+}
+
+std::vector<IngredientDesign> ReadIngredientDesigns(const platform::Json& json,
+                                                    std::string_view context) {
+  std::vector<IngredientDesign> designs;
+  const auto list = json.is_object() ? json.find("ingredients") : json.end();
+  if (!json.is_object() || list == json.end() || !list->is_array()) {
+    platform::LogError(context, ": expected {\"ingredients\": [...]}; no ingredients");
+    return designs;
+  }
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string entry = std::string(context) + ".ingredients[" + std::to_string(i) + "]";
+    std::optional<IngredientDesign> design = ReadDesign((*list)[i], entry);
+    if (!design) continue;
+    const bool repeated =
+        std::any_of(designs.begin(), designs.end(), [&](const IngredientDesign& d) {
+          return d.type == design->type || d.templateName == design->templateName;
+        });
+    if (repeated) {
+      platform::LogError(entry, " (", design->templateName,
+                         "): a second entry of this type or templateName; left out");
+      continue;
+    }
+    designs.push_back(std::move(*design));
+  }
+  std::stable_sort(designs.begin(), designs.end(),
+                   [](const IngredientDesign& a, const IngredientDesign& b) {
+                     return static_cast<int>(a.type) < static_cast<int>(b.type);
+                   });
   return designs;
+}
+
+void LoadIngredientDesigns() {
+  DesignsLoaded() = true;
+  const std::optional<platform::Json> json = platform::Resources::LoadJson(DATA_NAME);
+  if (!json) {
+    platform::LogError(DATA_NAME, ": no ingredient design data; no ingredients");
+    Designs().clear();
+    return;
+  }
+  Designs() = ReadIngredientDesigns(*json, DATA_NAME);
+}
+
+const std::vector<IngredientDesign>& IngredientDesigns() {
+  if (!DesignsLoaded()) LoadIngredientDesigns();
+  return Designs();
 }
 
 const IngredientDesign* FindIngredientDesign(IngredientType type) {
@@ -213,7 +363,7 @@ std::unique_ptr<platform::GameObject> BuildCutEffectTemplate(const IngredientDes
 }
 
 std::unique_ptr<platform::GameObject> BuildIngredientTemplate(const IngredientDesign& design) {
-  const Kerfwright::MeshData data = design.makeMesh ? design.makeMesh() : Kerfwright::MeshData{};
+  const Kerfwright::MeshData data = design.mesh.Build();
   if (data.vertices.empty()) return nullptr;
   auto root = platform::GameObject::CreateTemplate(design.templateName);
   PutOnLayer(*root, GameLayers::DYNAMIC);
@@ -250,11 +400,13 @@ std::unique_ptr<platform::GameObject> BuildIngredientTemplate(const IngredientDe
 }
 
 void RegisterIngredientTemplates() {
+  LoadIngredientDesigns();
+  // The builders keep their own copy: a later load replaces the records.
   for (const IngredientDesign& design : IngredientDesigns()) {
     platform::TemplateRegistry::Register(CutEffectTemplateName(design),
-                                         [&design] { return BuildCutEffectTemplate(design); });
+                                         [design] { return BuildCutEffectTemplate(design); });
     platform::TemplateRegistry::Register(design.templateName,
-                                         [&design] { return BuildIngredientTemplate(design); });
+                                         [design] { return BuildIngredientTemplate(design); });
   }
 }
 

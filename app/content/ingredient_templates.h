@@ -1,5 +1,9 @@
 // The cuttable ingredient templates: one design record per ingredient (its mesh, look, body and
-// cut tuning) and the builder that turns a record into a template for the TemplateRegistry.
+// cut tuning), read from the design data "IngredientDesigns" (data/IngredientDesigns.json), and
+// the builder that turns a record into a template for the TemplateRegistry.
+//
+// A bad entry (a missing or wrong field, an unknown or repeated type or name, a mesh that gives
+// no solid, tuning out of range) is left out with an error naming the entry and the field.
 //
 // A template root carries a mesh filter and renderer, a convex mesh collider, a rigid body, a
 // world uv mapper and a Cuttable whose cut effect is the ingredient's own particle template
@@ -7,14 +11,17 @@
 // layer table names it (call SetupPhysicsLayers first).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cutting/slicing/mesh_data.h"
 #include "game/model/game_types.h"
 #include "platform/math/color.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+#include "platform/storage/json.h"
 
 namespace platform {
 class GameObject;
@@ -22,10 +29,39 @@ class GameObject;
 
 namespace content {
 
+// The procedural mesh of an ingredient (ingredient_meshes.h), by shape:
+//   "Ellipsoid"   radii, segments, rings
+//   "SweptTube"   profile {kind "Ellipsoid" (length, radius, rings), "Capsule" (length, radius,
+//                 capRings, bodyRings) or "Tapered" (also tipRadius)}, segments, bendDegrees
+//   "Box"         size
+//   "ConvexPrism" outline (counter-clockwise points), depth
+struct IngredientMeshDesign {
+  enum class Shape { None, Ellipsoid, SweptTube, Box, ConvexPrism };
+  enum class Profile { Ellipsoid, Capsule, Tapered };
+
+  Shape shape = Shape::None;
+  platform::Vector3 radii;  // Ellipsoid
+  platform::Vector3 size;   // Box
+  int segments = 16;
+  int rings = 10;
+  Profile profile = Profile::Ellipsoid;
+  float length = 1.0f;
+  float radius = 0.2f;
+  float tipRadius = 0.0f;
+  int capRings = 4;
+  int bodyRings = 10;
+  float bendDegrees = 0.0f;
+  std::vector<platform::Vector2> outline;
+  float depth = 0.0f;
+
+  // Empty for Shape::None and for degenerate input.
+  Kerfwright::MeshData Build() const;
+};
+
 struct IngredientDesign {
   std::string templateName;
   IngredientType type = IngredientType::None;
-  std::function<Kerfwright::MeshData()> makeMesh;
+  IngredientMeshDesign mesh;
   platform::Color color;
   // Body mass of the whole ingredient and the mass the kitchen scales show for it.
   float mass = 1.0f;
@@ -42,7 +78,14 @@ struct IngredientDesign {
   platform::Color juiceColor;
 };
 
-// Every ingredient this content ships, in IngredientType order.
+// The good entries of {"ingredients": [...]}, in IngredientType order; errors are logged
+// under `context`.
+std::vector<IngredientDesign> ReadIngredientDesigns(const platform::Json& json,
+                                                    std::string_view context);
+// Reads the design data "IngredientDesigns" again (RegisterIngredientTemplates does); a missing
+// or unreadable file leaves no designs (logged). Earlier records and pointers are gone.
+void LoadIngredientDesigns();
+// Every ingredient this content ships, in IngredientType order; loaded on first use.
 const std::vector<IngredientDesign>& IngredientDesigns();
 // The record of a type; null when the content has none.
 const IngredientDesign* FindIngredientDesign(IngredientType type);
@@ -53,7 +96,7 @@ std::string CutEffectTemplateName(const IngredientDesign& design);
 std::unique_ptr<platform::GameObject> BuildIngredientTemplate(const IngredientDesign& design);
 std::unique_ptr<platform::GameObject> BuildCutEffectTemplate(const IngredientDesign& design);
 
-// Registers both templates of every ingredient with the TemplateRegistry.
+// Loads the designs and registers both templates of every ingredient with the TemplateRegistry.
 void RegisterIngredientTemplates();
 
 }  // namespace content

@@ -28,7 +28,9 @@ namespace {
 
 using platform::Vector3;
 
-TEST(IngredientDesignsTest, TheContentShipsEveryRequiredIngredientWithValidTuning) {
+class IngredientDesignsTest : public ContentFixture {};
+
+TEST_F(IngredientDesignsTest, TheContentShipsEveryRequiredIngredientWithValidTuning) {
   std::set<IngredientType> types;
   std::set<std::string> names;
   for (const auto& d : content::IngredientDesigns()) {
@@ -47,7 +49,7 @@ TEST(IngredientDesignsTest, TheContentShipsEveryRequiredIngredientWithValidTunin
     EXPECT_LE(d.liquidTransparency, 1.0f);
     EXPECT_GT(d.liquidColor.a, 0.0f);
     // A piece thinner than minSize is refused, so minSize must leave room for a centre cut.
-    const Kerfwright::MeshData mesh = d.makeMesh();
+    const Kerfwright::MeshData mesh = d.mesh.Build();
     float smallest = 1e9f;
     for (int axis = 0; axis < 3; ++axis) {
       float lo = 1e9f, hi = -1e9f;
@@ -68,6 +70,103 @@ TEST(IngredientDesignsTest, TheContentShipsEveryRequiredIngredientWithValidTunin
     EXPECT_TRUE(types.count(required)) << static_cast<int>(required);
   }
   EXPECT_EQ(content::FindIngredientDesign(IngredientType::Pie), nullptr);
+}
+
+TEST_F(IngredientDesignsTest, ShippedDataLoadsWithoutComplaint) {
+  platform::LogCapture log;
+  content::LoadIngredientDesigns();
+  EXPECT_EQ(log.Count(platform::LogLevel::kError), 0);
+  ASSERT_EQ(content::IngredientDesigns().size(), 8u);
+  const content::IngredientDesign* banana = content::FindIngredientDesign(IngredientType::Banana);
+  ASSERT_NE(banana, nullptr);
+  EXPECT_EQ(banana->templateName, "Banana");
+  EXPECT_EQ(banana->mesh.shape, content::IngredientMeshDesign::Shape::SweptTube);
+  EXPECT_EQ(banana->mesh.profile, content::IngredientMeshDesign::Profile::Tapered);
+  EXPECT_FLOAT_EQ(banana->mesh.bendDegrees, 50.0f);
+  EXPECT_FLOAT_EQ(banana->color.g, 0.86f);
+  EXPECT_FLOAT_EQ(banana->liquidColor.a, 1.0f);
+  EXPECT_FLOAT_EQ(banana->juiceColor.a, 1.0f);  // missing alpha: opaque
+  EXPECT_EQ(banana->generationLimit, 3);        // missing field: default
+}
+
+// A good entry, changed by one field per case.
+platform::Json Entry(const std::string& patch) {
+  platform::Json entry = platform::Json::parse(R"({
+    "templateName": "Plum", "type": 10,
+    "mesh": {"shape": "Ellipsoid", "radii": {"x": 0.4, "y": 0.4, "z": 0.4}, "rings": 8},
+    "mass": 2.0, "minMass": 0.5})");
+  if (!patch.empty()) entry.merge_patch(platform::Json::parse(patch));
+  return entry;
+}
+
+TEST(IngredientDesignsReaderTest, BadEntriesAreLeftOutWithAnErrorNamingEntryAndField) {
+  struct Case {
+    const char* patch;  // merged into the good entry; null values remove fields
+    const char* error;  // "" for an entry that is read
+  };
+  const Case cases[] = {
+      {"{}", ""},
+      {R"({"mesh": {"shape": "ConvexPrism", "radii": null, "depth": 0.3,
+           "outline": [{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 0, "y": 1}]}})",
+       ""},
+      {R"({"mesh": {"shape": "SweptTube", "radii": null,
+           "profile": {"kind": "Capsule", "length": 1.2, "radius": 0.2}}})",
+       ""},
+      {R"({"templateName": null})", "[0]: \"templateName\" is missing"},
+      {R"({"templateName": ""})", "[0]: templateName is empty"},
+      {R"({"type": 19})", "[0] (Plum): type is not an ingredient kind"},
+      {R"({"type": "Plum"})", "[0] (Plum).type: expected an enum integer"},
+      {R"({"mass": "heavy"})", "[0] (Plum).mass: expected a number in range"},
+      {R"({"mass": 0})", "[0] (Plum): mass must be above 0"},
+      {R"({"minMass": -1})", "minSize and minMass must be above 0"},
+      {R"({"maxCuts": 2.5})", "[0] (Plum).maxCuts: expected an integer in range"},
+      {R"({"liquidTransparency": 1.5})", "liquidTransparency must lie in [0, 1]"},
+      {R"({"mesh": null})", "[0] (Plum): \"mesh\" is missing"},
+      {R"({"mesh": {"shape": "Blob"}})", "[0] (Plum).mesh: unknown shape \"Blob\""},
+      {R"({"mesh": {"radii": {"x": -1}}})", "[0] (Plum).mesh: radii must lie in (0, 100]"},
+      {R"({"mesh": {"segments": 100000}})", "segment and ring counts must lie in [0, 256]"},
+      {R"({"mesh": {"shape": "SweptTube", "profile": {"kind": "Tapered", "length": 1,
+           "radius": 0.2}}})",
+       "[0] (Plum).mesh.profile: \"tipRadius\" is missing"},
+      {R"({"mesh": {"shape": "ConvexPrism", "depth": 0.3,
+           "outline": [{"x": 0, "y": 0}, {"x": 1, "y": 0}]}})",
+       "the mesh gives no solid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.patch);
+    platform::Json data = {{"ingredients", platform::Json::array({Entry(c.patch)})}};
+    platform::LogCapture log;
+    const auto designs = content::ReadIngredientDesigns(data, "Designs");
+    if (*c.error == '\0') {
+      EXPECT_EQ(designs.size(), 1u);
+      EXPECT_EQ(log.Count(platform::LogLevel::kError), 0);
+    } else {
+      EXPECT_TRUE(designs.empty());
+      EXPECT_EQ(log.Count(platform::LogLevel::kError, c.error), 1)
+          << (log.Entries().empty() ? "" : log.Entries().front().message);
+    }
+  }
+}
+
+TEST(IngredientDesignsReaderTest, RepeatsAreLeftOutAndTheRestComeInTypeOrder) {
+  platform::Json data = {
+      {"ingredients", platform::Json::array({Entry(R"({"templateName": "B", "type": 5})"),
+                                             Entry(R"({"templateName": "A", "type": 1})"),
+                                             Entry(R"({"templateName": "A", "type": 2})"),
+                                             Entry(R"({"templateName": "C", "type": 5})"), 7})}};
+  platform::LogCapture log;
+  const auto designs = content::ReadIngredientDesigns(data, "Designs");
+  ASSERT_EQ(designs.size(), 2u);
+  EXPECT_EQ(designs[0].templateName, "A");
+  EXPECT_EQ(designs[1].templateName, "B");
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "a second entry"), 2);
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "Designs.ingredients[4]: expected an object"), 1);
+  for (const char* text : {"[]", "{}", R"({"ingredients": {}})"}) {
+    platform::LogCapture none;
+    EXPECT_TRUE(content::ReadIngredientDesigns(platform::Json::parse(text), "Designs").empty());
+    EXPECT_EQ(none.Count(platform::LogLevel::kError, "Designs: expected {\"ingredients\""), 1)
+        << text;
+  }
 }
 
 class IngredientTemplatesTest : public ContentFixture {
