@@ -49,30 +49,24 @@ platform::ListenerId AddThroughInstance(platform::Event<>& event, std::function<
   if (!CustomGUI::Instance()) return 0;
   return event.Add(std::move(fn));
 }
-void RemoveThroughInstance(platform::Event<>& event, platform::ListenerId id) {
-  if (CustomGUI::Instance()) event.Remove(id);
-}
 }  // namespace
 
 platform::ListenerId CustomGUI::AddOnDebugGUI(std::function<void()> fn) {
   EnsureResetHook();
   return AddThroughInstance(onDebugGUI, std::move(fn));
 }
-void CustomGUI::RemoveOnDebugGUI(platform::ListenerId id) { RemoveThroughInstance(onDebugGUI, id); }
+// Removal never needs the overlay: it runs at teardown, after the overlay may be gone.
+void CustomGUI::RemoveOnDebugGUI(platform::ListenerId id) { onDebugGUI.Remove(id); }
 platform::ListenerId CustomGUI::AddOnDebugGUIEnter(std::function<void()> fn) {
   EnsureResetHook();
   return AddThroughInstance(onDebugGUIEnter, std::move(fn));
 }
-void CustomGUI::RemoveOnDebugGUIEnter(platform::ListenerId id) {
-  RemoveThroughInstance(onDebugGUIEnter, id);
-}
+void CustomGUI::RemoveOnDebugGUIEnter(platform::ListenerId id) { onDebugGUIEnter.Remove(id); }
 platform::ListenerId CustomGUI::AddOnDebugGUIExit(std::function<void()> fn) {
   EnsureResetHook();
   return AddThroughInstance(onDebugGUIExit, std::move(fn));
 }
-void CustomGUI::RemoveOnDebugGUIExit(platform::ListenerId id) {
-  RemoveThroughInstance(onDebugGUIExit, id);
-}
+void CustomGUI::RemoveOnDebugGUIExit(platform::ListenerId id) { onDebugGUIExit.Remove(id); }
 
 void CustomGUI::OnCreate() {
   SingletonComponent<CustomGUI>::OnCreate();

@@ -49,8 +49,9 @@ class CustomGUI : public SingletonComponent<CustomGUI> {
 
   static bool NeedShowDebugGUI() { return CustomDebug::Enable() && needShowDebugGUI; }
 
-  // Subscriptions through the overlay instance (made on first use); nothing happens after
-  // the overlay was destroyed for good. Returns 0 when nothing was added.
+  // Subscriptions through the overlay instance (made on first use); nothing is added after
+  // the overlay was destroyed for good (returns 0). Removal goes straight to the event, so it
+  // neither makes the overlay nor warns once it is gone.
   static platform::ListenerId AddOnDebugGUI(std::function<void()> fn);
   static void RemoveOnDebugGUI(platform::ListenerId id);
   static platform::ListenerId AddOnDebugGUIEnter(std::function<void()> fn);

@@ -5,6 +5,7 @@
 #include "foundation/debug/debug_console.h"
 #include "foundation/debug/immediate_gui.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/scene/engine_fixture.h"
 #include "platform/scene/game_object.h"
 
@@ -104,6 +105,25 @@ TEST_F(CustomGUITest, SubscriptionCreatesTheOverlayAndItsPassDrawsTheControls) {
   CustomGUI::RemoveOnDebugGUI(id);
   RunFrames(1);
   EXPECT_TRUE(ImmediateGui::LastPass().empty());
+}
+
+TEST_F(CustomGUITest, ListenersAreRemovedQuietlyAfterTheOverlayIsGone) {
+  const auto draw = CustomGUI::AddOnDebugGUI([] {});
+  const auto enter = CustomGUI::AddOnDebugGUIEnter([] {});
+  const auto exit = CustomGUI::AddOnDebugGUIExit([] {});
+  CustomGUI* gui = CustomGUI::InstanceIfExist();
+  ASSERT_NE(gui, nullptr);
+  platform::Destroy(&gui->GetGameObject());
+  RunFrames(1);
+  platform::LogCapture log;
+  CustomGUI::RemoveOnDebugGUI(draw);
+  CustomGUI::RemoveOnDebugGUIEnter(enter);
+  CustomGUI::RemoveOnDebugGUIExit(exit);
+  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_EQ(CustomGUI::onDebugGUI.Count(), 0);
+  EXPECT_EQ(CustomGUI::onDebugGUIEnter.Count(), 0);
+  EXPECT_EQ(CustomGUI::onDebugGUIExit.Count(), 0);
+  EXPECT_EQ(CustomGUI::InstanceIfExist(), nullptr);
 }
 
 TEST(DebugConsoleTest, GameRegistersLevelOptions) {
