@@ -221,6 +221,14 @@ void CuttingBoardFrame(benchmark::State& state, bool chop) {
   state.counters["pieces_end"] = static_cast<double>(CuttablesController::Count());
   state.counters["awake_end"] = awake;
   state.counters["on_board_end"] = PiecesOnBoard(top);
+  // Left alone for four more seconds, resting pieces fall asleep.
+  engine.RunFor(4.0f);
+  int awakeLater = 0;
+  for (Cuttable* cuttable : CuttablesController::Cuttables()) {
+    const platform::Rigidbody* body = cuttable->CachedRigidbody();
+    if (body && !body->IsSleeping()) ++awakeLater;
+  }
+  state.counters["awake_4s_later"] = awakeLater;
   state.counters["cut_phase_end"] = stage->CurrentStageState().Value() ==
                                     CuttingBoardLevelStage::CuttingBoardLevelStageState::Cut;
   times.Report(state);

@@ -99,10 +99,8 @@ void BoxCollider::SetSize(const Vector3& size) {
 bool BoxCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) const {
   const Vector3 full = Vector3::Scale(_size, scale);
   const Vector3 half = Vector3::Max(full * 0.5f, Vector3(MIN_EXTENT, MIN_EXTENT, MIN_EXTENT));
-  auto box = std::make_unique<btBoxShape>(detail::ToBt(half));
-  box->setMargin(std::min(MARGIN, std::min({half.x, half.y, half.z}) * 0.5f));
-  box->initializePolyhedralFeatures();
-  out.shape = std::move(box);
+  out.shape = detail::BuildBoxShape(detail::ToBt(half),
+                                    std::min(MARGIN, std::min({half.x, half.y, half.z}) * 0.5f));
   out.offset = Vector3::Scale(_center, scale);
   out.rotation = Quaternion::Identity;
   out.centroid = out.offset;
@@ -287,7 +285,8 @@ bool MeshCollider::BuildShape(const Vector3& scale, detail::ShapeBuild& out) con
     // Centred on its centre of mass, so a body can use it without a compound.
     out.offset = out.centroid;
     for (Vector3& p : points) p -= out.centroid;
-    if (auto built = detail::BuildHullShape(points, MARGIN)) {
+    if (auto built =
+            detail::BuildHullShape(points, MARGIN, triangles.empty() ? nullptr : &triangles)) {
       out.shape = std::move(built);
       return true;
     }

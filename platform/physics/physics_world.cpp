@@ -2,10 +2,11 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <new>
 #include <unordered_set>
 
 #include "platform/events/test_reset.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr float CONTACT_DISTANCE = 0.0005f;
 constexpr float POSE_EPSILON = 1e-5f;
 constexpr float CONTACT_BREAKING_THRESHOLD = 0.004f;
+// Contact points kept per touching pair.
+constexpr std::uint32_t MAX_CONTACTS_PER_PAIR = 16;
 
 struct PairKey {
   const Collider* a;
@@ -63,12 +66,43 @@ struct RawContact {
   float impulse;
 };
 
+// One touching pair of a step; its contact points are points[first, first + count) of the
+// buffer that holds it.
 struct PairRecord {
-  Handle<Collider> a;
+  Handle<Collider> a;  // the lower id
   Handle<Collider> b;
   bool trigger = false;
-  std::vector<RawContact> contacts;
+  bool forgotten = false;  // dropped without an exit (collider removed, pair ignored)
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
 };
+
+// The pairs of one step, sorted by (a id, b id), with their contact points. Two of these take
+// turns, so their storage is kept from step to step.
+struct ContactBuffer {
+  std::vector<PairRecord> pairs;
+  std::vector<RawContact> points;
+  void Clear() {
+    pairs.clear();
+    points.clear();
+  }
+};
+
+// A contact point as gathered from Bullet's manifolds, before the pairs are formed.
+struct GatheredPoint {
+  ObjectId a, b;  // a has the lower id
+  Collider* colliderA;
+  Collider* colliderB;
+  bool trigger;
+  bool hasContact;
+  std::uint32_t sequence;  // gathering order: keeps each pair's points in manifold order
+  RawContact contact;
+};
+
+bool PairIdLess(const ObjectId& a0, const ObjectId& b0, const ObjectId& a1, const ObjectId& b1) {
+  if (a0 != a1) return IdLess(a0, a1);
+  return IdLess(b0, b1);
+}
 
 bool SamePose(const Vector3& p0, const Quaternion& r0, const Vector3& p1, const Quaternion& r1) {
   if (Vector3::SqrDistance(p0, p1) > POSE_EPSILON * POSE_EPSILON) return false;
@@ -97,13 +131,66 @@ namespace detail {
 struct WorldImpl;
 WorldImpl* g_steppingWorld = nullptr;
 
+// Islands of bodies that really touch. Bullet joins every two bodies whose padded boxes overlap,
+// so a board full of pieces lying side by side is one island that sleeps only when every piece
+// has been still at once; here pieces that only lie near each other sleep on their own.
+class TouchingIslands final : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+    int index = 0;
+    btCollisionObjectArray& objects = colWorld->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject* o = objects[i];
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(1.0f);
+    }
+    initUnionFind(index);
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      const btCollisionObject* a = m->getBody0();
+      const btCollisionObject* b = m->getBody1();
+      if (a && a->mergesSimulationIslands() && b && b->mergesSimulationIslands()) {
+        getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+      }
+    }
+  }
+};
+
+// Keeps a pair of bodies in different islands out of the solver. Such a pair touches nowhere this
+// step (see TouchingIslands), but the solver would still take its empty manifold and with it the
+// other island's body, integrating that body twice or moving it while it sleeps.
+class KitchenDispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (!btCollisionDispatcher::needsResponse(a, b)) return false;
+    const int ta = a->getIslandTag(), tb = b->getIslandTag();
+    return ta < 0 || tb < 0 || ta == tb;
+  }
+};
+
+// The dynamics world with TouchingIslands in place of Bullet's island manager.
+class KitchenDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  KitchenDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                       btConstraintSolver* solver, btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(TouchingIslands), 16)) TouchingIslands();
+  }
+};
+
 struct WorldImpl {
   PhysicsWorld* owner = nullptr;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  KitchenDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  KitchenDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   struct Filter : btOverlapFilterCallback {
     WorldImpl* impl = nullptr;
@@ -116,7 +203,10 @@ struct WorldImpl {
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
   std::unordered_set<PairKey, PairKeyHash> ignored;
-  std::unordered_map<PairKey, PairRecord, PairKeyHash> contacts;
+  // The pairs reported at the last step, and the step before's (storage reused).
+  ContactBuffer contacts;
+  ContactBuffer previous;
+  std::vector<GatheredPoint> gathered;
   bool attachmentsDirty = false;
   bool refilterAll = false;
   bool pendingPlace = false;  // some own objects wait for their shape
@@ -406,7 +496,10 @@ struct WorldImpl {
       body.setMassProps(0.0f, btVector3(0, 0, 0));
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       body.setCollisionFlags(flags);
-      body.setActivationState(DISABLE_DEACTIVATION);
+      // A kinematic body that stands still may sleep: an awake one wakes everything it touches
+      // every step. It is woken whenever it is moved.
+      body.forceActivationState(ACTIVE_TAG);
+      body.activate(true);
     } else {
       btVector3 inertia(0, 0, 0);
       if (b.body->getCollisionShape() && b.body->getCollisionShape() != b.empty.get()) {
@@ -522,6 +615,7 @@ struct WorldImpl {
       const btTransform xf(ToBt(rot), ToBt(pos + rot * b.com));
       if (rb->IsKinematic()) {
         b.motion->setWorldTransform(xf);
+        b.body->activate(true);
       } else {
         // Moved by game code: teleport, keeping the velocity.
         b.body->setWorldTransform(xf);
@@ -571,13 +665,13 @@ struct WorldImpl {
 
   static bool HasBody(const Collider* c) { return c->_state && c->_state->body; }
 
-  std::unordered_map<PairKey, PairRecord, PairKeyHash> Gather() {
-    std::unordered_map<PairKey, PairRecord, PairKeyHash> now;
+  // This step's touching pairs into `contacts`, in pair id order.
+  void Gather() {
+    gathered.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const int n = m->getNumContacts();
-      if (n == 0) continue;
       for (int j = 0; j < n; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         if (pt.getDistance() > CONTACT_DISTANCE) continue;
@@ -587,105 +681,160 @@ struct WorldImpl {
         const bool trigger = a->IsTrigger() || b->IsTrigger();
         if (trigger && !HasBody(a) && !HasBody(b)) continue;
         if (!CollidersAllowed(a, b)) continue;
-        const PairKey key = MakeKey(a, b);
-        auto [it, inserted] = now.try_emplace(key);
-        PairRecord& rec = it->second;
-        if (inserted) {
-          rec.a = Handle<Collider>(const_cast<Collider*>(key.a));
-          rec.b = Handle<Collider>(const_cast<Collider*>(key.b));
-          rec.trigger = trigger;
-        }
-        if (!trigger && rec.contacts.size() < 16) {
+        const bool swap = !IdLess(a->Id(), b->Id());
+        GatheredPoint g{swap ? b->Id() : a->Id(),
+                        swap ? a->Id() : b->Id(),
+                        swap ? b : a,
+                        swap ? a : b,
+                        trigger,
+                        !trigger,
+                        static_cast<std::uint32_t>(gathered.size()),
+                        {}};
+        if (!trigger) {
           // normalWorldOnB points from body1 towards body0.
           Vector3 n0 = FromBt(pt.m_normalWorldOnB);
-          if (key.a != a) n0 = -n0;
+          if (swap) n0 = -n0;
           const Vector3 p =
               (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-          rec.contacts.push_back({p, n0, pt.getDistance(), pt.getAppliedImpulse()});
+          g.contact = {p, n0, pt.getDistance(), pt.getAppliedImpulse()};
         }
+        gathered.push_back(g);
       }
     }
-    return now;
+    std::sort(gathered.begin(), gathered.end(), [](const GatheredPoint& x, const GatheredPoint& y) {
+      if (x.a != y.a || x.b != y.b) return PairIdLess(x.a, x.b, y.a, y.b);
+      return x.sequence < y.sequence;
+    });
+    contacts.Clear();
+    for (const GatheredPoint& g : gathered) {
+      if (contacts.pairs.empty() || contacts.pairs.back().a.Id() != g.a ||
+          contacts.pairs.back().b.Id() != g.b) {
+        PairRecord rec;
+        rec.a = Handle<Collider>(g.colliderA);
+        rec.b = Handle<Collider>(g.colliderB);
+        rec.trigger = g.trigger;
+        rec.first = static_cast<std::uint32_t>(contacts.points.size());
+        contacts.pairs.push_back(rec);
+      }
+      PairRecord& rec = contacts.pairs.back();
+      if (g.hasContact && !rec.trigger && rec.count < MAX_CONTACTS_PER_PAIR) {
+        contacts.points.push_back(g.contact);
+        ++rec.count;
+      }
+    }
   }
 
   struct Delivery {
     ContactStep step;
-    PairRecord record;
+    bool old;  // the record is in `previous`
+    std::uint32_t index;
   };
+  std::vector<Delivery> deliveries;
+  Collision collision;  // the record handed to collision callbacks
 
   static bool InWorld(const Collider* c) { return c && c->_state && c->_state->world; }
 
-  static Collision BuildCollision(Collider* self, Collider* other, const PairRecord& rec,
-                                  bool selfIsA) {
-    Collision col;
+  // Fills `col` (its storage is reused from report to report).
+  static void BuildCollision(Collider* self, Collider* other, const PairRecord& rec,
+                             const ContactBuffer& buffer, bool selfIsA, Collision& col) {
+    col.contacts.clear();
+    col.impulse = Vector3::Zero;
     col.collider = other;
     col.rigidbody = other->_state ? other->_state->body : nullptr;
     Rigidbody* mine = self->_state ? self->_state->body : nullptr;
-    Vector3 at = rec.contacts.empty() ? self->GetTransform().Position() : rec.contacts[0].point;
+    const RawContact* points = buffer.points.data() + rec.first;
+    Vector3 at = rec.count == 0 ? self->GetTransform().Position() : points[0].point;
     const Vector3 vOther = col.rigidbody ? col.rigidbody->GetPointVelocity(at) : Vector3::Zero;
     const Vector3 vSelf = mine ? mine->GetPointVelocity(at) : Vector3::Zero;
     col.relativeVelocity = vOther - vSelf;
-    for (const RawContact& rc : rec.contacts) {
+    col.contacts.reserve(rec.count);
+    for (std::uint32_t i = 0; i < rec.count; ++i) {
+      const RawContact& rc = points[i];
       const Vector3 n = selfIsA ? rc.normalTowardA : -rc.normalTowardA;
       col.contacts.push_back({rc.point, n, rc.separation, self, other});
       col.impulse += n * rc.impulse;
     }
-    return col;
   }
 
-  static void Deliver(Collider* self, Collider* other, const Delivery& d, bool selfIsA) {
+  void Deliver(Collider* self, Collider* other, ContactStep step, const PairRecord& rec,
+               const ContactBuffer& buffer, bool selfIsA) {
     GameObject* targets[2] = {&self->GetGameObject(), nullptr};
     if (Rigidbody* body = self->_state ? self->_state->body : nullptr) {
       if (&body->GetGameObject() != targets[0]) targets[1] = &body->GetGameObject();
     }
-    if (d.record.trigger) {
+    if (rec.trigger) {
       for (GameObject* o : targets) {
-        if (o && !o->IsDestroyed()) o->DispatchContact(d.step, other);
+        if (o && !o->IsDestroyed()) o->DispatchContact(step, other);
       }
       return;
     }
-    const Collision col = BuildCollision(self, other, d.record, selfIsA);
+    BuildCollision(self, other, rec, buffer, selfIsA, collision);
     for (GameObject* o : targets) {
-      if (o && !o->IsDestroyed()) o->DispatchCollision(d.step, col);
+      if (o && !o->IsDestroyed()) o->DispatchCollision(step, collision);
     }
   }
 
   void Report() {
-    auto now = Gather();
-    std::vector<Delivery> out;
-    for (auto& [key, rec] : now) {
-      auto old = contacts.find(key);
-      if (old == contacts.end() || old->second.trigger != rec.trigger) {
-        out.push_back({ContactStep::kEnter, rec});
+    std::swap(previous, contacts);
+    Gather();
+    // Both lists are in pair id order: one walk finds the enters, stays and exits, each group
+    // in pair id order.
+    deliveries.clear();
+    const std::vector<PairRecord>& was = previous.pairs;
+    const std::vector<PairRecord>& now = contacts.pairs;
+    std::size_t i = 0;
+    for (std::uint32_t k = 0; k < now.size(); ++k) {
+      const PairRecord& rec = now[k];
+      while (i < was.size() && PairIdLess(was[i].a.Id(), was[i].b.Id(), rec.a.Id(), rec.b.Id())) {
+        ++i;
+      }
+      const bool same = i < was.size() && !was[i].forgotten && was[i].a.Id() == rec.a.Id() &&
+                        was[i].b.Id() == rec.b.Id();
+      if (i < was.size() && was[i].a.Id() == rec.a.Id() && was[i].b.Id() == rec.b.Id()) ++i;
+      if (!same || was[i - 1].trigger != rec.trigger) {
+        deliveries.push_back({ContactStep::kEnter, false, k});
       } else if (rec.trigger) {
-        out.push_back({ContactStep::kStay, rec});
+        deliveries.push_back({ContactStep::kStay, false, k});
       }
     }
-    const auto enters = static_cast<std::ptrdiff_t>(out.size());
-    for (auto& [key, rec] : contacts) {
-      if (!now.count(key)) out.push_back({ContactStep::kExit, rec});
+    // The exits: old pairs no longer touching.
+    std::size_t j = 0;
+    for (std::uint32_t k = 0; k < was.size(); ++k) {
+      const PairRecord& old = was[k];
+      while (j < now.size() && PairIdLess(now[j].a.Id(), now[j].b.Id(), old.a.Id(), old.b.Id())) {
+        ++j;
+      }
+      const bool still =
+          j < now.size() && now[j].a.Id() == old.a.Id() && now[j].b.Id() == old.b.Id();
+      if (!still && !old.forgotten) deliveries.push_back({ContactStep::kExit, true, k});
     }
-    contacts = std::move(now);
-    // The maps are hashed on addresses: deliver in pair id order, enters and stays before exits.
-    const auto byIds = [](const Delivery& x, const Delivery& y) {
-      if (x.record.a.Id() != y.record.a.Id()) return IdLess(x.record.a.Id(), y.record.a.Id());
-      return IdLess(x.record.b.Id(), y.record.b.Id());
-    };
-    std::sort(out.begin(), out.begin() + enters, byIds);
-    std::sort(out.begin() + enters, out.end(), byIds);
-    for (const Delivery& d : out) {
-      Collider* a = d.record.a.Get();
-      Collider* b = d.record.b.Get();
+    for (const Delivery& d : deliveries) {
+      const ContactBuffer& buffer = d.old ? previous : contacts;
+      const PairRecord& rec = buffer.pairs[d.index];
+      Collider* a = rec.a.Get();
+      Collider* b = rec.b.Get();
       // Switched off or destroyed during the reports: nothing more for it.
       if (!InWorld(a) || !InWorld(b)) continue;
-      Deliver(a, b, d, true);
+      Deliver(a, b, d.step, rec, buffer, true);
       if (!InWorld(a) || !InWorld(b)) continue;
-      Deliver(b, a, d, false);
+      Deliver(b, a, d.step, rec, buffer, false);
     }
   }
 
+  // Drops the reported pairs of `c` without an exit.
   void Forget(const Collider* c) {
-    std::erase_if(contacts, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
+    const ObjectId id = c->Id();
+    for (PairRecord& rec : contacts.pairs) {
+      if (rec.a.Id() == id || rec.b.Id() == id) rec.forgotten = true;
+    }
+  }
+
+  void Forget(const Collider* a, const Collider* b) {
+    const ObjectId lo = IdLess(a->Id(), b->Id()) ? a->Id() : b->Id();
+    const ObjectId hi = IdLess(a->Id(), b->Id()) ? b->Id() : a->Id();
+    for (PairRecord& rec : contacts.pairs) {
+      if (rec.a.Id() == lo && rec.b.Id() == hi) rec.forgotten = true;
+    }
   }
 };
 
@@ -869,7 +1018,7 @@ void PhysicsWorld::SetIgnore(Collider* a, Collider* b, bool ignore) {
   if (ignore) {
     if (!_impl->ignored.insert(key).second) return;
     // Drop the pair silently: no exit for a pair that stops being seen.
-    _impl->contacts.erase(key);
+    _impl->Forget(a, b);
   } else if (_impl->ignored.erase(key) == 0) {
     return;
   }
