@@ -11,6 +11,8 @@
 #include "game/resource_manager.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
+#include "stages/dough/dough_recipe_stage.h"
+#include "stages/drag_objects/drag_objects_recipe_stage.h"
 #include "stages/serving/serving_recipe_stages.h"
 
 namespace content {
@@ -33,6 +35,8 @@ void RegisterDefaultContent() {
   SetupPhysicsLayers();
   RegisterCuttingRecipeStages();
   RegisterServingRecipeStages();
+  RegisterDragObjectsRecipeStages();
+  RegisterDoughRecipeStages();
   ResourceManager::SetIngredientTypeReader([](const platform::GameObject& templ) {
     const Cuttable* cuttable = templ.GetComponent<Cuttable>();
     return cuttable ? cuttable->IngredientType() : IngredientType::None;

@@ -142,11 +142,14 @@ TEST_F(DefaultContentTest, RecipesCoverScriptedDaysAndACycleWithKnownIngredients
       EXPECT_GT(info.minMass, 0.0f);
     }
     ASSERT_GE(recipe->stages.size(), 2u);
+    // A board step cuts the recipe's ingredients; other first steps (the counter, the dough)
+    // bring their food otherwise.
     const auto* board = dynamic_cast<const CuttingBoardRecipeStage*>(recipe->stages.front().get());
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->CutCount(), recipe->CutCount());
-    ASSERT_EQ(board->ingredientsInfos.size(), recipe->ingredientsInfos.size());
-    for (std::size_t i = 0; i < board->ingredientsInfos.size(); ++i) {
+    if (board) {
+      EXPECT_EQ(board->CutCount(), recipe->CutCount());
+      ASSERT_EQ(board->ingredientsInfos.size(), recipe->ingredientsInfos.size());
+    }
+    for (std::size_t i = 0; board && i < board->ingredientsInfos.size(); ++i) {
       EXPECT_EQ(board->ingredientsInfos[i].ingredientType,
                 recipe->ingredientsInfos[i].ingredientType);
       EXPECT_FLOAT_EQ(board->ingredientsInfos[i].minPartSize,

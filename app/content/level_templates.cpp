@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "app/content/counter_stage_templates.h"
 #include "app/content/ingredient_meshes.h"
+#include "app/content/template_parts.h"
 #include "cutting/cutting_board.h"
 #include "cutting/cutting_board_level_stage.h"
 #include "cutting/mesh_conversion.h"
+#include "cutting/objects_spawner.h"
 #include "foundation/tween/mtween_animation.h"
 #include "foundation/tween/mtween_transform.h"
 #include "foundation/util/contact_handlers.h"
@@ -32,67 +35,8 @@ using platform::Quaternion;
 using platform::Transform;
 using platform::Vector3;
 
-constexpr float STAGE_WIDTH = 8.0f;
 const Vector3 BOARD_SIZE(4.0f, 0.2f, 3.0f);
 const Vector3 PLATE_SIZE(3.0f, 0.12f, 3.0f);
-
-GameObject* Child(GameObject& parent, const char* name, const Vector3& at,
-                  const Quaternion& rotation = Quaternion::Identity) {
-  GameObject* o = GameObject::Create(name, &parent.GetTransform());
-  o->GetTransform().SetLocalPosition(at);
-  o->GetTransform().SetLocalRotation(rotation);
-  return o;
-}
-
-void PutOnLayer(GameObject& object, const char* layerName) {
-  const int layer = platform::LayerMask::NameToLayer(layerName);
-  if (layer >= 0) object.SetLayer(layer);
-}
-
-void AddModel(GameObject& object, const Vector3& size, const Color& color, const char* name) {
-  object.AddComponent<platform::MeshFilter>()->SetSharedMesh(
-      mesh_conversion::ToMesh(Box(size), name));
-  auto material = platform::Material::Create("Standard");
-  material->SetName(name);
-  material->SetMainColor(color);
-  object.AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
-}
-
-// A solid slab whose top face is at the object's origin: a kinematic body, so the utensil can
-// move with its food.
-void AddSlab(GameObject& object, const Vector3& size, const Color& color, const char* name,
-             const char* layer) {
-  GameObject* slab = Child(object, name, Vector3(0.0f, -size.y * 0.5f, 0.0f));
-  PutOnLayer(*slab, layer);
-  AddModel(*slab, size, color, name);
-  slab->AddComponent<platform::BoxCollider>()->SetSize(size);
-  auto* body = object.AddComponent<platform::Rigidbody>();
-  body->SetIsKinematic(true);
-  body->SetUseGravity(false);
-}
-
-TriggerHandler* AddTrigger(GameObject& parent, const char* name, const Vector3& at,
-                           const Vector3& size, bool active) {
-  GameObject* o = Child(parent, name, at);
-  PutOnLayer(*o, GameLayers::TRIGGER);
-  auto* box = o->AddComponent<platform::BoxCollider>();
-  box->SetIsTrigger(true);
-  box->SetSize(size);
-  auto* handler = o->AddComponent<TriggerHandler>();
-  o->SetActive(active);
-  return handler;
-}
-
-// The camera pose of a stage: above and in front of the utensil, looking down at it.
-Transform* CameraPose(GameObject& stage, const char* name, float height) {
-  return &Child(stage, name, Vector3(0.0f, height, -height * 0.75f), Quaternion::Euler(55, 0, 0))
-              ->GetTransform();
-}
-
-void SetCameraSpeeds(::CameraTranslateSettings& settings) {
-  settings.velocity = 12.0f;
-  settings.angularVelocity = 180.0f;
-}
 
 }  // namespace
 
@@ -119,6 +63,15 @@ std::unique_ptr<GameObject> BuildCuttingBoardStageTemplate() {
   stage->additionalTranslateTransform =
       &Child(*root, "BoardVia", Vector3(STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
   stage->cuttingBoardTransform = &Child(*root, "BoardHome", Vector3::Zero)->GetTransform();
+  // The recipe's food drops onto the board before the cooking starts.
+  // Near the centre, where the knife reaches.
+  SpawnArea area;
+  area.y = 1.2f;
+  area.width = 1.2f;
+  area.height = 0.4f;
+  area.depth = 1.2f;
+  area.spawnDelay = 0.25f;
+  stage->objectsSpawner = AddFoodSpawner(*root, "FoodSpawner", area);
 
   GameObject* boardObject = Child(*root, "CuttingBoard", Vector3::Zero);
   AddSlab(*boardObject, BOARD_SIZE, Color(0.75f, 0.55f, 0.35f), "BoardSlab", GameLayers::CONTAINER);
@@ -223,7 +176,8 @@ template std::unique_ptr<GameObject> BuildPlateStageTemplate<PiePlateLevelStage>
 std::unique_ptr<GameObject> BuildLevelTemplate() {
   std::vector<platform::Handle<LevelStage>> stages;
   for (const char* name : {CUTTING_BOARD_STAGE_TEMPLATE, PLATE_STAGE_TEMPLATE, BOWL_STAGE_TEMPLATE,
-                           PIE_PLATE_STAGE_TEMPLATE}) {
+                           PIE_PLATE_STAGE_TEMPLATE, CUT_OBJECTS_STAGE_TEMPLATE,
+                           CLEAN_TABLE_STAGE_TEMPLATE, DRAG_OBJECTS_STAGE_TEMPLATE}) {
     GameObject* templ = platform::TemplateRegistry::Find(name);
     if (LevelStage* stage = templ ? templ->GetComponent<LevelStage>() : nullptr) {
       stages.emplace_back(stage);
@@ -254,6 +208,7 @@ void RegisterLevelTemplates() {
   TemplateRegistry::Register(PIE_PLATE_STAGE_TEMPLATE, [] {
     return BuildPlateStageTemplate<PiePlateLevelStage>(PIE_PLATE_STAGE_TEMPLATE);
   });
+  RegisterCounterStageTemplates();
   TemplateRegistry::Register(LEVEL_TEMPLATE, [] { return BuildLevelTemplate(); });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/content/content_test_fixture.h"
 #include "cutting/cuttable.h"
 #include "cutting/cuttables_controller.h"
@@ -42,8 +44,12 @@ TEST_F(LevelTemplatesTest, TheLevelManagerNamesRegisteredLevelTemplates) {
     ASSERT_NE(templ, nullptr) << name;
     const Level* level = templ->GetComponent<Level>();
     ASSERT_NE(level, nullptr) << name;
-    EXPECT_EQ(level->stageTemplates.size(), 4u);
-    for (const auto& stage : level->stageTemplates) EXPECT_TRUE(stage.IsAlive());
+    EXPECT_GE(level->stageTemplates.size(), 4u);
+    std::set<LevelStageType> kinds;
+    for (const auto& stage : level->stageTemplates) {
+      ASSERT_TRUE(stage.IsAlive());
+      EXPECT_TRUE(kinds.insert(stage->StageType()).second) << "one template per stage kind";
+    }
   }
 }
 
@@ -77,15 +83,19 @@ TEST_F(LevelTemplatesTest, EveryRecipeBuildsOneStagePerStepAndTheBoardGetsTheEqu
     const std::vector<LevelStage*> stages = level->CurrentLevelStages();
     ASSERT_EQ(stages.size(), recipe->stages.size());
     for (std::size_t i = 0; i < stages.size(); ++i) {
-      EXPECT_EQ(stages[i]->StageType(), recipe->stages[i]->CurrentLevelStageType());
-      EXPECT_NE(stages[i]->TablewareContainer(), nullptr);
+      const LevelStageType kind = stages[i]->StageType();
+      EXPECT_EQ(kind, recipe->stages[i]->CurrentLevelStageType());
+      // Free cutting and dragging happen on the counter, without a utensil of their own.
+      if (kind != LevelStageType::DragObjects && kind != LevelStageType::CutObjects) {
+        EXPECT_NE(stages[i]->TablewareContainer(), nullptr);
+      }
     }
-    auto* board = dynamic_cast<CuttingBoardLevelStage*>(stages.front());
-    ASSERT_NE(board, nullptr);
-    ASSERT_NE(board->CuttingBoard(), nullptr);
-    ASSERT_NE(board->CuttingBoard()->CurrentKnife(), nullptr);
-    EXPECT_EQ(board->CuttingBoard()->CurrentKnife()->GetGameObject().Name().rfind("KnifeChef", 0),
-              0u);
+    if (auto* board = dynamic_cast<CuttingBoardLevelStage*>(stages.front())) {
+      ASSERT_NE(board->CuttingBoard(), nullptr);
+      ASSERT_NE(board->CuttingBoard()->CurrentKnife(), nullptr);
+      EXPECT_EQ(board->CuttingBoard()->CurrentKnife()->GetGameObject().Name().rfind("KnifeChef", 0),
+                0u);
+    }
     RunFrames(2);
     platform::Destroy(&level->GetGameObject());
     RunFrames(1);

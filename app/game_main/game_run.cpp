@@ -10,6 +10,7 @@
 #include "app/game_main/plain_day_result_screen.h"
 #include "app/game_main/sample_scene.h"
 #include "app/game_main/stage_players.h"
+#include "cutting/cut_with_knife_objects_level_stage.h"
 #include "cutting/cutting_board_level_stage.h"
 #include "foundation/storage/stored_settings.h"
 #include "game/day_progress_controller.h"
@@ -51,9 +52,14 @@ bool DataFolderWritable(std::string& why) {
   return true;
 }
 
-// Stars of a cutting board: the thresholds its cutting progress reached.
+// Stars of a cutting board: the thresholds its cutting progress reached. Cuts on the counter
+// count too.
 void ReadBoard(Level& level, ServedCustomer& served) {
   for (LevelStage* stage : level.CurrentLevelStages()) {
+    if (auto* counter = dynamic_cast<CutWithKnifeObjectsLevelStage*>(stage)) {
+      served.cuts += counter->CutObjectsCounter();
+      continue;
+    }
     auto* board = dynamic_cast<CuttingBoardLevelStage*>(stage);
     if (!board) continue;
     served.cuts += static_cast<int>(std::lround(board->CutObjectsCounter()));

@@ -1,6 +1,6 @@
 #include "app/game_main/sample_scene.h"
 
-#include "app/game_main/board_ingredients_dresser.h"
+#include "app/game_main/level_food_spawner.h"
 #include "app/game_main/plain_day_result_screen.h"
 #include "game/application_manager.h"
 #include "game/camera_controller.h"
@@ -178,7 +178,7 @@ void BuildSampleScene() {
   restaurant->resultTablewareContainerTransform =
       Place("DishPlace", &restaurantObject->GetTransform(), DISH_PLACE);
   restaurant->resultTranslateSettings.duration = 0.6f;
-  restaurantObject->AddComponent<BoardIngredientsDresser>()->restaurant = restaurant;
+  restaurantObject->AddComponent<LevelFoodSpawner>()->restaurant = restaurant;
   restaurant->contentRoomTransform =
       Place("ContentRoomPlace", &restaurantObject->GetTransform(), {6.0f, 0.0f, 14.0f});
 }

@@ -4,6 +4,9 @@ namespace game_main {
 
 // One factory per played kind, each in its own autoplay_<kind>.cpp.
 std::unique_ptr<StagePlayer> MakeCuttingBoardPlayer();
+std::unique_ptr<StagePlayer> MakeCutObjectsPlayer();
+std::unique_ptr<StagePlayer> MakeCleanTablePlayer();
+std::unique_ptr<StagePlayer> MakeDragObjectsPlayer();
 
 namespace {
 
@@ -15,6 +18,9 @@ struct StagePlayerEntry {
 // Add a line per played kind.
 const StagePlayerEntry STAGE_PLAYERS[] = {
     {LevelStageType::CuttingBoardStage, &MakeCuttingBoardPlayer},
+    {LevelStageType::CutObjects, &MakeCutObjectsPlayer},
+    {LevelStageType::CleanTable, &MakeCleanTablePlayer},
+    {LevelStageType::DragObjects, &MakeDragObjectsPlayer},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/game_main/board_ingredients_dresser.h"
+#include "app/game_main/level_food_spawner.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 #include "cutting/cutting_board_level_stage.h"
 #include "cutting/cutting_board_recipe_stage.h"
 #include "game/camera_controller.h"
+#include "game/input_lock.h"
 #include "game/level.h"
 #include "game/level_manager.h"
+#include "game/model/recipe.h"
 #include "game/player_controller.h"
 #include "game/recipe_manager.h"
 #include "platform/log/log.h"
@@ -20,14 +22,14 @@
 
 namespace {
 
-class BoardIngredientsDresserTest : public ContentFixture {
+class LevelFoodSpawnerTest : public ContentFixture {
  protected:
-  BoardIngredientsDresserTest() {
+  LevelFoodSpawnerTest() {
     platform::PhysicsWorld::Get();
     _camera = platform::GameObject::Create("CameraRig")->AddComponent<CameraController>();
     _player = platform::GameObject::Create("Player")->AddComponent<PlayerController>();
-    // Placed with no restaurant: it only dresses what it is given (and says it watches nothing).
-    _dresser = platform::GameObject::Create("Dresser")->AddComponent<BoardIngredientsDresser>();
+    // Placed with no restaurant: it only drops what it is given (and says it watches nothing).
+    _spawner = platform::GameObject::Create("Food")->AddComponent<LevelFoodSpawner>();
   }
 
   Level* BuildLevel(const char* recipeKey) {
@@ -49,10 +51,10 @@ class BoardIngredientsDresserTest : public ContentFixture {
   platform::LogCapture _log;
   CameraController* _camera = nullptr;
   PlayerController* _player = nullptr;
-  BoardIngredientsDresser* _dresser = nullptr;
+  LevelFoodSpawner* _spawner = nullptr;
 };
 
-TEST_F(BoardIngredientsDresserTest, LaysEveryEntryOnTheBoardWithItsTuning) {
+TEST_F(LevelFoodSpawnerTest, TheBoardsSpawnerDropsEveryEntryOntoTheBoardWithItsTuning) {
   Level* level = BuildLevel("102");
   ASSERT_NE(level, nullptr);
   CuttingBoardLevelStage* board = Board(*level);
@@ -63,7 +65,10 @@ TEST_F(BoardIngredientsDresserTest, LaysEveryEntryOnTheBoardWithItsTuning) {
   for (const auto& info : recipeStage->IngredientsInfos()) expected += info.count;
   ASSERT_GT(expected, 0);
 
-  EXPECT_EQ(_dresser->Dress(*level), expected);
+  EXPECT_EQ(_spawner->SpawnFood(*level), 1);
+  EXPECT_TRUE(InputLock::IsLocked());  // until the spawner is done
+  RunFor(2.0f);
+  EXPECT_FALSE(InputLock::IsLocked());
   const std::vector<Cuttable*> food =
       level->GetGameObject().GetComponentsInChildren<Cuttable>(true);
   ASSERT_EQ(static_cast<int>(food.size()), expected);
@@ -78,9 +83,7 @@ TEST_F(BoardIngredientsDresserTest, LaysEveryEntryOnTheBoardWithItsTuning) {
       EXPECT_FLOAT_EQ(c.ProgressCutGrowCoefficient(), info.progressCutGrowCoefficient);
     }
   }
-
   // They fall and come to rest on the board, not beside it.
-  RunFor(1.5f);
   const platform::Vector3 centre = board->CuttingBoard()->CenterTransform()->Position();
   for (const Cuttable* c : food) {
     const platform::Vector3 p = c->GetTransform().Position();
@@ -91,24 +94,18 @@ TEST_F(BoardIngredientsDresserTest, LaysEveryEntryOnTheBoardWithItsTuning) {
   }
 }
 
-TEST_F(BoardIngredientsDresserTest, AKindWithoutATemplateIsLoggedAndSkipped) {
-  Level* level = BuildLevel("101");
+TEST_F(LevelFoodSpawnerTest, ACutObjectsStageGetsTheRecipesFoodWhereItCuts) {
+  Level* level = BuildLevel("191");
   ASSERT_NE(level, nullptr);
-  CuttingBoardLevelStage* board = Board(*level);
-  ASSERT_NE(board, nullptr);
-  auto* recipeStage = dynamic_cast<CuttingBoardRecipeStage*>(board->RecipeStage());
-  ASSERT_NE(recipeStage, nullptr);
-  const auto designed = recipeStage->ingredientsInfos;
-  CuttingBoardRecipeStage::IngredientInfo unknown;
-  unknown.ingredientType = IngredientType::DragonFruit;
-  unknown.count = 2;
-  recipeStage->ingredientsInfos.insert(recipeStage->ingredientsInfos.begin(), unknown);
-  int designedCount = 0;
-  for (const auto& info : designed) designedCount += info.count;
-
-  EXPECT_EQ(_dresser->Dress(*level), designedCount);
-  EXPECT_EQ(_log.Count(platform::LogLevel::kError, "no cuttable template for ingredient 16"), 1);
-  recipeStage->ingredientsInfos = designed;
+  Recipe* recipe = RecipeManager::Instance()->FindRecipe("191");
+  int expected = 0;
+  for (const auto& info : recipe->ingredientsInfos) expected += info.count;
+  ASSERT_GT(expected, 0);
+  EXPECT_EQ(_spawner->SpawnFood(*level), 1);
+  RunFor(2.0f);
+  const std::vector<Cuttable*> food =
+      level->GetGameObject().GetComponentsInChildren<Cuttable>(true);
+  EXPECT_EQ(static_cast<int>(food.size()), expected);
 }
 
 }  // namespace
