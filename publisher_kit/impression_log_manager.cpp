@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/storage/json.h"
 #include "publisher_kit/json_fields.h"
 #include "publisher_kit/kit_files.h"
 
@@ -20,7 +21,7 @@ std::string ImpressionData::ToJson() const {
   nlohmann::json root = {{"FirstStartTimestamp", FirstStartTimestamp},
                          {"Data", std::move(data)},
                          {"AnalyzedEvents", AnalyzedEvents}};
-  return root.dump();
+  return platform::ToJsonText(root);
 }
 
 bool ImpressionData::FromJson(const std::string& text, ImpressionData& out) {
@@ -91,7 +92,9 @@ ImpressionData ImpressionLogManager::ReadAllImpressions() {
     return data;
   }
   if (!text->empty() && !ImpressionData::FromJson(*text, data)) {
-    platform::LogWarning("ReadAllImpressions error: damaged impression log, starting anew");
+    const std::string aside = novari_files::KeepDamaged(FILE_NAME);
+    platform::LogWarning("ReadAllImpressions error: damaged impression log",
+                         aside.empty() ? std::string() : ", kept as " + aside, ", starting anew");
     data = ImpressionData{};
   }
   return data;
@@ -121,22 +124,31 @@ std::vector<std::string> ImpressionLogManager::GenerateStates() const {
   std::lock_guard<std::mutex> guard(_lock);
   std::vector<std::string> states;
   if (_data.Data.empty()) return states;
-  int count = 0;
+  // Sums saturate: the log is read from a file and may hold any numbers.
+  int64_t count = 0;
   int64_t cpmSum = 0;
   int64_t first = INT64_MAX;
   int64_t last = INT64_MIN;
   for (const ImpressionObject& impression : _data.Data) {
     count += impression.Type == "r" ? 2 : (impression.Type == "i" ? 1 : 0);
-    if (impression.CPM > 0) cpmSum += impression.CPM;  // -1 means unknown, not a negative value
+    // -1 means unknown, not a negative value.
+    if (impression.CPM > 0) cpmSum = std::min<int64_t>(cpmSum + impression.CPM, INT64_MAX / 2);
     first = std::min(first, impression.Timestamp);
     last = std::max(last, impression.Timestamp);
   }
-  const int64_t firstStart = _data.FirstStartTimestamp == 0 ? first - 1 : _data.FirstStartTimestamp;
-  const int64_t elapsed = last - firstStart;
-  const int64_t day = elapsed <= 0 ? 0 : (elapsed + 86399) / 86400;
+  const int64_t firstStart = _data.FirstStartTimestamp != 0 ? _data.FirstStartTimestamp
+                             : first == INT64_MIN           ? first
+                                                            : first - 1;
+  int64_t day = 0;
+  if (last > firstStart) {
+    // Unsigned difference: no overflow for any pair of timestamps.
+    const uint64_t elapsed = static_cast<uint64_t>(last) - static_cast<uint64_t>(firstStart);
+    day = static_cast<int64_t>(elapsed / 86400 + (elapsed % 86400 != 0 ? 1 : 0));
+  }
   const std::string dayText = std::to_string(day);
-  for (int n = 1; n <= count; ++n) states.push_back("imp_d" + dayText + "_" + std::to_string(n));
-  const int64_t ltv = cpmSum / 1000;
+  const int64_t imps = std::min<int64_t>(count, MAX_MILESTONES);
+  for (int64_t n = 1; n <= imps; ++n) states.push_back("imp_d" + dayText + "_" + std::to_string(n));
+  const int64_t ltv = std::min<int64_t>(cpmSum / 1000, MAX_MILESTONES);
   for (int64_t k = 1; k <= ltv; ++k) states.push_back("ltv_d" + dayText + "_" + std::to_string(k));
   return states;
 }

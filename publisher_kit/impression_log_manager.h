@@ -3,7 +3,8 @@
 //
 // The log lives in "novari_impression_log.txt" and records the milestones already sent, so each
 // is sent once per installation. File access is serialised by one lock. A damaged log starts
-// from an empty record with a warning.
+// from an empty record with a warning. Each kind of milestone counts at most MAX_MILESTONES, and
+// stored timestamps and CPMs of any size never overflow the day and LTV sums.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct ImpressionData {
 class ImpressionLogManager {
  public:
   static constexpr const char* FILE_NAME = "novari_impression_log.txt";
+  static constexpr int MAX_MILESTONES = 1000;
 
   struct Hooks {
     std::function<int64_t()> now;                       // seconds since 1970

@@ -110,3 +110,26 @@ TEST_F(ImpressionLogTest, DamagedLogStartsFromDefaultsWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImpressionLogTest, HugeStoredValuesGiveBoundedMilestonesWithoutOverflow) {
+  // 50 impressions of the largest CPM, and timestamps at both ends of 64 bits.
+  std::string data;
+  for (int i = 0; i < 50; ++i) {
+    const int64_t stamp = i % 2 == 0 ? INT64_MIN : INT64_MAX;
+    data += std::string(i ? "," : "") + R"({"Type":"r","Timestamp":)" + std::to_string(stamp) +
+            R"(,"CPM":2147483647})";
+  }
+  _folder.WriteFile(ImpressionLogManager::FILE_NAME,
+                    R"({"FirstStartTimestamp":0,"Data":[)" + data + R"(],"AnalyzedEvents":[]})");
+  Restart();
+  ASSERT_EQ(ImpressionLogManager::Instance().Data().Data.size(), 50u);
+  const std::vector<std::string> states = ImpressionLogManager::Instance().GenerateStates();
+  EXPECT_EQ(states.size(), 100u + ImpressionLogManager::MAX_MILESTONES);
+  EXPECT_EQ(states.front(), "imp_d213503982334602_1");
+  EXPECT_EQ(states.back(),
+            "ltv_d213503982334602_" + std::to_string(ImpressionLogManager::MAX_MILESTONES));
+}
+
+}  // namespace

@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "platform/log/log.h"
+#include "platform/storage/json.h"
 
 namespace novari_json {
 
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
-  nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  std::optional<nlohmann::json> parsed = platform::TryParseJson(text, "Kit JSON");
+  if (!parsed || !parsed->is_object()) return std::nullopt;
   return parsed;
 }
 

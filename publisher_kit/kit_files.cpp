@@ -31,6 +31,12 @@ bool Write(const std::string& name, const std::string& text) {
   return platform::WriteTextFileAtomic(path, text);
 }
 
+std::string KeepDamaged(const std::string& name) {
+  const std::string path = DataPath(name);
+  if (path.empty() || !platform::FileExists(path)) return std::string();
+  return platform::KeepDamagedCopy(path).value_or(std::string());
+}
+
 std::optional<std::string> ReadResource(const std::string& name) {
   if (!platform::IsPlainName(name)) return std::nullopt;
   return platform::Resources::LoadText(name);

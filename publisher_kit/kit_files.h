@@ -16,6 +16,9 @@ bool Exists(const std::string& name);
 std::optional<std::string> Read(const std::string& name);
 // Logs and returns false on failure.
 bool Write(const std::string& name, const std::string& text);
+// Keeps a copy of a damaged file beside it ("<name>.damaged-<time>") before it is overwritten;
+// the copy's path, or empty when there is none (logged).
+std::string KeepDamaged(const std::string& name);
 // The application's text resource of that name (embedded default), or nullopt.
 std::optional<std::string> ReadResource(const std::string& name);
 

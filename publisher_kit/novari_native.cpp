@@ -1,6 +1,8 @@
 #include "publisher_kit/novari_native.h"
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/json.h"
 #include "publisher_kit/kit_files.h"
 #include "publisher_kit/novari_remote_settings.h"
 #include "publisher_kit/simulated_quillanto.h"
@@ -78,10 +81,12 @@ class DesktopCore : public NovariCoreBridge {
   std::shared_ptr<Answer> _answer;
 };
 
-// Analytics as JSON lines in the data folder; records carry no device or advertising ids.
+// Analytics as JSON lines in the data folder; records carry no device or advertising ids. The
+// file is rotated at MAX_FILE_BYTES (one older file kept as ".1"); a failed write is logged once.
 class FileEvents : public NovariEventsBridge {
  public:
   static constexpr const char* FILE_NAME = "novari_events.jsonl";
+  static constexpr std::uintmax_t MAX_FILE_BYTES = 1024 * 1024;
 
   void Init(const std::string& appKey, const std::string& version) override {
     Append({{"event", "analytics_init"}, {"appKey", appKey}, {"version", version}});
@@ -97,9 +102,20 @@ class FileEvents : public NovariEventsBridge {
     record["time"] = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     platform::DataFolder::Ensure();
     const std::string path = novari_files::DataPath(FILE_NAME);
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) >= MAX_FILE_BYTES && !error) {
+      std::filesystem::rename(path, path + ".1", error);
+    }
     std::ofstream out(path, std::ios::app);
-    if (out) out << record.dump() << '\n';
+    if (out) out << platform::ToJsonText(record) << '\n';
+    if (!out && !_failureLogged) {
+      _failureLogged = true;
+      platform::LogWarning("[Novari] analytics cannot be written to ", path,
+                           "; events are dropped from now on");
+    }
   }
+
+  bool _failureLogged = false;
 };
 
 struct DesktopNotifications : NovariNotificationsBridge {

@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "publisher_kit/kit_test_support.h"
+#include "publisher_kit/remote_config_manager.h"
 #include "publisher_kit/storage.h"
 
 namespace {
@@ -71,6 +72,11 @@ TEST_F(NovariTest, RemoteRequestGivesUpAfterFiveSeconds) {
   TestHttpServer server(200, R"({"game_settings": {"rateUsPopupLevel": 9}})");
   server.Hold();
   UseConfigService(server.BaseAddress());
+  // The time-out counts wall time; here the wall clock follows the game's frames.
+  RemoteConfigManager::SetClockForTests([] { return platform::Time::UnscaledTimeSinceStart(); });
+  struct ClockReset {
+    ~ClockReset() { RemoteConfigManager::SetClockForTests(nullptr); }
+  } clockReset;
   Novari::init(TestConfig());
   ASSERT_TRUE(RunUntil([] { return Novari::initState() == Novari::InitState::RemoteConfig; }));
   const double requestStart = platform::Time::TimeSinceStart();

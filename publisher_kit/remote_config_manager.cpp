@@ -1,8 +1,10 @@
 #include "publisher_kit/remote_config_manager.h"
 
+#include <chrono>
 #include <random>
 
 #include "platform/log/log.h"
+#include "platform/storage/json.h"
 #include "publisher_kit/json_fields.h"
 #include "publisher_kit/kit_files.h"
 #include "publisher_kit/web_request.h"
@@ -18,9 +20,20 @@ struct State {
   std::string appKey;
   std::string version;
   std::unique_ptr<WebRequest> request;
-  float elapsed = 0;
+  double startedAt = 0;
   float sincePoll = 0;
 };
+
+std::function<double()>& Clock() {
+  static std::function<double()> clock;
+  return clock;
+}
+
+double WallSeconds() {
+  if (Clock()) return Clock()();
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 State& S() {
   static State state;
@@ -38,6 +51,9 @@ bool ValidBaseAddress(const std::string& base) {
 }  // namespace
 
 void RemoteConfigManager::SetHooks(Hooks hooks) { S().hooks = std::move(hooks); }
+void RemoteConfigManager::SetClockForTests(std::function<double()> clock) {
+  Clock() = std::move(clock);
+}
 void RemoteConfigManager::SetLanguage(const std::string& language) {
   S().language = language.empty() ? "en" : language;
 }
@@ -75,11 +91,13 @@ bool RemoteConfigManager::TakeText(const std::string& text, const char* source) 
   std::optional<RemoteConfig> parsed = RemoteConfig::Parse(text);
   if (!parsed) {
     const std::string size = std::to_string(text.size());
+    // Only a short prefix of the damaged text goes out: it may be megabytes of anything.
+    const std::string shown = platform::TextPrefix(text);
     // The two event names differ in form; analytics dashboards match them as they are.
     SendEvent(std::string(source) == "initLocal" ? "rcm_initLocal_exception"
                                                  : "rcm_initRoutine_exception: ",
-              "not a JSON object Data size: " + size + " data: " + text);
-    platform::LogError("RemoteConfigManager ", source, " data size: ", size, " json: ", text);
+              "not a JSON object Data size: " + size + " data: " + shown);
+    platform::LogError("RemoteConfigManager ", source, " data size: ", size, " json: ", shown);
     platform::LogError("RemoteConfigManager ", source, " exception: not a JSON object");
     return false;
   }
@@ -116,7 +134,7 @@ void RemoteConfigManager::initRoutine(const RequestInfo& info) {
   State& s = S();
   s.request.reset();
   s.initialized = false;
-  s.elapsed = 0;
+  s.startedAt = WallSeconds();
   s.sincePoll = 0;
   platform::LogInfo("Config key is ", CacheName(info.appKey, info.version));
   if (s.shouldInitLocal) initLocal(info.appKey, info.version);
@@ -147,12 +165,11 @@ void RemoteConfigManager::Tick(float deltaSeconds) {
   State& s = S();
   if (!s.request) return;
   const float delta = deltaSeconds > 0 ? deltaSeconds : 0;
-  s.elapsed += delta;
   s.sincePoll += delta;
   if (s.sincePoll + 1e-4f < POLL_SECONDS) return;
   s.sincePoll = 0;
   if (!s.request->IsDone()) {
-    if (s.elapsed + 1e-4f >= TIMEOUT_SECONDS) {
+    if (WallSeconds() - s.startedAt + 1e-4 >= TIMEOUT_SECONDS) {
       platform::LogWarning("RemoteConfigManager: no answer within ", TIMEOUT_SECONDS,
                            " s, keeping the local configuration");
       Finish();
@@ -161,7 +178,9 @@ void RemoteConfigManager::Tick(float deltaSeconds) {
   }
   const WebRequest& request = *s.request;
   if (!request.Completed()) {
-    platform::LogWarning("RemoteConfigManager: request failed: ", request.Error());
+    platform::LogWarning(
+        "RemoteConfigManager: request failed: ", platform::TextPrefix(request.Error()),
+        ", keeping the local configuration");
   } else if (request.Status() != 200) {
     platform::LogWarning("RemoteConfigManager: status ", request.Status(),
                          ", keeping the local configuration");

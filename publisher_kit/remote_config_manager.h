@@ -2,8 +2,9 @@
 // request to the publisher's configuration service.
 //
 // The configuration in force changes at most three times a run: defaults, the local copy at
-// start-up, the remote answer when it arrives within TIMEOUT_SECONDS with status 200 and a JSON
-// object. A later answer is ignored for good. Main thread only; Tick() drives the request.
+// start-up, the remote answer when it arrives within TIMEOUT_SECONDS of wall time (not game time:
+// a headless run steps frames faster than real time) with status 200 and a JSON object. A later
+// answer is ignored for good. Main thread only; Tick() drives the request.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@ class RemoteConfigManager {
   };
 
   static void SetHooks(Hooks hooks);
+  // Seconds of wall time for the time-out; none restores the steady clock (tests).
+  static void SetClockForTests(std::function<double()> clock);
   // The device language the messages are built for.
   static void SetLanguage(const std::string& language);
 

@@ -97,13 +97,17 @@ TEST_F(RemoteConfigManagerTest, FailedAnswersKeepTheLocalConfiguration) {
 TEST_F(RemoteConfigManagerTest, LateAnswerIsIgnoredForGood) {
   TestHttpServer server(200, REMOTE);
   server.Hold();
+  double now = 100.0;
+  RemoteConfigManager::SetClockForTests([&now] { return now; });
   RemoteConfigManager::initRoutine(Info(server.BaseAddress()));
   int ticks = 0;
   while (!RemoteConfigManager::initialized() && ticks < 100) {
+    now += 0.5;  // wall time runs, game time hardly does
     RemoteConfigManager::Tick(RemoteConfigManager::POLL_SECONDS);
     ++ticks;
   }
-  EXPECT_EQ(ticks, 50);  // 5 s of 0.1 s ticks
+  RemoteConfigManager::SetClockForTests(nullptr);
+  EXPECT_EQ(ticks, 10);  // 5 s of wall time, whatever the game time
   server.Release();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   RemoteConfigManager::Tick(RemoteConfigManager::POLL_SECONDS);

@@ -1,5 +1,7 @@
 #include "publisher_kit/simulated_quillanto.h"
 
+#include "platform/storage/json.h"
+
 void SimulatedQuillanto::Start(const nlohmann::json&) {
   if (_starting || _started) return;
   _starting = true;
@@ -46,8 +48,8 @@ void SimulatedQuillanto::ShowRewarded(const std::string& place) {
 }
 
 std::string SimulatedQuillanto::Impression() const {
-  return nlohmann::json{{"cpm", _settings.cpm}, {"appId", "desktop"}, {"placeId", _showingPlace}}
-      .dump();
+  return platform::ToJsonText(
+      nlohmann::json{{"cpm", _settings.cpm}, {"appId", "desktop"}, {"placeId", _showingPlace}});
 }
 
 void SimulatedQuillanto::TickLoad(Slot& slot, float delta) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
+#include "platform/storage/json.h"
 #include "publisher_kit/json_fields.h"
 #include "publisher_kit/kit_files.h"
 
@@ -19,7 +20,7 @@ nlohmann::json PlainFields(const StorageData& data) {
 std::string LoggableJson(const StorageData& data) {
   nlohmann::json fields = PlainFields(data);
   fields.erase("idfv");
-  return fields.dump();
+  return platform::ToJsonText(fields);
 }
 
 std::unique_ptr<Storage>& InstanceSlot() {
@@ -29,7 +30,7 @@ std::unique_ptr<Storage>& InstanceSlot() {
 
 }  // namespace
 
-std::string StorageData::ToJson() const { return PlainFields(*this).dump(); }
+std::string StorageData::ToJson() const { return platform::ToJsonText(PlainFields(*this)); }
 
 bool StorageData::FromJson(const std::string& text, StorageData& out) {
   std::optional<nlohmann::json> root = novari_json::ParseObject(text);
@@ -63,7 +64,10 @@ void Storage::InitDataFromFile() {
     return;
   }
   if (!StorageData::FromJson(*text, _data)) {
+    // The install id and the flags are in there: keep the text before a save replaces it.
+    const std::string aside = novari_files::KeepDamaged(FILE_NAME);
     platform::LogWarning("Novari storage init exception: damaged ", FILE_NAME,
+                         aside.empty() ? std::string() : ", kept as " + aside,
                          ", starting from defaults");
     return;
   }

@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "platform/storage/json.h"
+
 namespace shop_json {
 
 std::optional<Json> ParseObject(std::string_view text) {
-  Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  std::optional<Json> parsed = platform::TryParseJson(text, "Shop JSON");
+  if (!parsed || !parsed->is_object()) return std::nullopt;
   return parsed;
 }
 

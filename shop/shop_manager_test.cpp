@@ -355,15 +355,11 @@ TEST_F(ShopManagerTest, BadOrHostileRemoteLayoutsKeepWhatTheyCannotUse) {
     manager->ApplyRemotes(static_cast<const ShopInfosSerializable*>(nullptr));
   }
   EXPECT_EQ(manager->ShopInfo().data.size(), 1u);
-  // Deep nesting does not crash the reader; the malformed group inside it is dropped.
+  // Deep nesting is refused before any reader walks it; the layout in force stays.
   const std::string deep = R"({"data":[{"type":0,"costsGroups":)" + std::string(20000, '[') +
                            std::string(20000, ']') + "}]}";
-  auto nested = Layout(deep);
-  ASSERT_NE(nested, nullptr);
-  manager->ApplyRemotes(nested.get());
+  EXPECT_EQ(Layout(deep), nullptr);
   EXPECT_EQ(manager->ShopInfo().data.size(), 1u);
-  EXPECT_EQ(manager->ShopInfo().data[0].type, ItemType::Knife);
-  EXPECT_TRUE(manager->ShopInfo().data[0].costsGroups.empty());
 }
 
 TEST_F(ShopManagerTest, RemotePricesOverwriteCoinsValuesWithinReason) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/math/color.h"
+#include "platform/math/saturating.h"
 
 namespace platform {
 namespace {
@@ -70,3 +74,20 @@ TEST(ColorTest, Color32ConversionsBothWays) {
 
 }  // namespace
 }  // namespace platform
+
+namespace {
+
+TEST(SaturatingTest, SumsStopAtTheEndsOfInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  static_assert(platform::SaturatingAdd(kMax, 1) == kMax);
+  static_assert(platform::SaturatingAdd(kMax, kMax) == kMax);
+  static_assert(platform::SaturatingAdd(kMin, -1) == kMin);
+  static_assert(platform::SaturatingAdd(2, 3) == 5);
+  static_assert(platform::SaturatingSub(kMin, 1) == kMin);
+  static_assert(platform::SaturatingSub(0, kMin) == kMax);
+  static_assert(platform::ClampToInt(INT64_MAX) == kMax);
+  EXPECT_EQ(platform::SaturatingAdd(kMax - 5, 10), kMax);
+}
+
+}  // namespace

@@ -43,8 +43,9 @@ bool DataFolder::ApplyCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
     if (arg == kFlag) {
-      if (i + 1 >= argc || argv[i + 1] == nullptr || *argv[i + 1] == '\0') {
-        LogError("--data-dir needs a folder");
+      if (i + 1 >= argc || argv[i + 1] == nullptr || *argv[i + 1] == '\0' ||
+          std::string_view(argv[i + 1]).substr(0, 2) == "--") {
+        LogError("--data-dir needs a folder (a value starting with \"--\" is not one)");
         return false;
       }
       SetPath(argv[i + 1]);
@@ -52,8 +53,8 @@ bool DataFolder::ApplyCommandLine(int argc, const char* const* argv) {
     }
     if (arg.substr(0, kFlag.size() + 1) == "--data-dir=") {
       const std::string_view value = arg.substr(kFlag.size() + 1);
-      if (value.empty()) {
-        LogError("--data-dir needs a folder");
+      if (value.empty() || value.substr(0, 2) == "--") {
+        LogError("--data-dir needs a folder (a value starting with \"--\" is not one)");
         return false;
       }
       SetPath(std::string(value));

@@ -27,8 +27,28 @@ namespace platform {
 
 using Json = nlohmann::json;
 
-// Parsed value, or nullopt with an error "<context>: invalid JSON ..." logged.
+// Deepest nesting of arrays and objects any JSON text read from outside may have. Deeper texts
+// are refused before parsing: copies, comparisons and writers of a JSON value recurse.
+inline constexpr int MAX_JSON_DEPTH = 128;
+
+// The deepest nesting of '[' and '{' in `text` outside strings, counting no further than
+// `limit` + 1 (it stops there). Does not check the rest of the syntax.
+int JsonNestingDepth(std::string_view text, int limit = MAX_JSON_DEPTH);
+
+// Parsed value, or nullopt with an error "<context>: invalid JSON ..." logged (also for a text
+// nested deeper than MAX_JSON_DEPTH).
 std::optional<Json> ParseJson(std::string_view text, std::string_view context);
+// As ParseJson, but plain invalid JSON is not logged (the caller reports it); too deep a text
+// still is, naming `context`.
+std::optional<Json> TryParseJson(std::string_view text, std::string_view context);
+
+// `text` with every byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD;
+// `replaced` (when given) tells whether any was.
+std::string ReplaceInvalidUtf8(std::string_view text, bool* replaced = nullptr);
+
+// At most `maxBytes` of `text` for a log line or an event: longer text is cut at a UTF-8
+// character boundary and ends in "... (N bytes)".
+std::string TextPrefix(std::string_view text, std::size_t maxBytes = 80);
 
 // Compact text (indent < 0) or indented text; never throws.
 std::string ToJsonText(const Json& json, int indent = -1);

@@ -244,3 +244,55 @@ TEST(JsonMathTest, BadComponentsKeepDefaults) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(JsonSafetyTest, NestingBeyondTheLimitIsRefusedAndStringsDoNotCount) {
+  struct Case {
+    std::string text;
+    bool parses;
+  } cases[] = {
+      {std::string(128, '[') + std::string(128, ']'), true},
+      {std::string(129, '[') + std::string(129, ']'), false},
+      {"{\"a\":" + std::string(129, '{') + "}", false},   // refused before the syntax is checked
+      {"[\"" + std::string(500, '[') + "\"]", true},      // brackets inside a string
+      {"[\"\\\"" + std::string(500, '{') + "\"]", true},  // after an escaped quote
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    LogCapture capture;
+    EXPECT_EQ(ParseJson(c.text, "test").has_value(), c.parses);
+    EXPECT_EQ(capture.Count(LogLevel::kError, "nested deeper than 128"), c.parses ? 0 : 1);
+  }
+  // The scan stops at the limit: two million levels cost no more than a few hundred.
+  EXPECT_EQ(JsonNestingDepth(std::string(2'000'000, '['), 128), 129);
+}
+
+TEST(JsonSafetyTest, InvalidUtf8IsReplacedAndNeverThrows) {
+  struct Case {
+    std::string in;
+    std::string out;
+    bool replaced;
+  } cases[] = {
+      {"plain", "plain", false},
+      {"\xC3\xBC ok", "\xC3\xBC ok", false},
+      {"bad \xFF end", "bad \xEF\xBF\xBD end", true},
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD", true},
+      {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true},
+      {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD", true},
+  };
+  for (const Case& c : cases) {
+    bool replaced = false;
+    EXPECT_EQ(ReplaceInvalidUtf8(c.in, &replaced), c.out) << c.in;
+    EXPECT_EQ(replaced, c.replaced) << c.in;
+    EXPECT_NO_THROW(ToJsonText(Json{{"text", c.in}}));
+  }
+  const std::string prefix =
+      TextPrefix(std::string(10, 'a') + "\xC3\xBC" + std::string(50, 'b'), 11);
+  EXPECT_EQ(prefix, std::string(10, 'a') + "... (62 bytes)") << "never half a character";
+  EXPECT_EQ(TextPrefix("short", 11), "short");
+}
+
+}  // namespace
+}  // namespace platform

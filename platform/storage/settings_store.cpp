@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/storage/data_folder.h"
@@ -19,15 +20,6 @@ namespace {
 constexpr const char* kInts = "ints";
 constexpr const char* kFloats = "floats";
 constexpr const char* kStrings = "strings";
-
-std::string TimestampText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-  return text;
-}
 
 }  // namespace
 
@@ -42,6 +34,21 @@ std::string SettingsStore::FilePath() const {
 void SettingsStore::Load() {
   const std::string path = FilePath();
   std::map<std::string, Value> loaded;
+  RemoveStaleTempFiles(_folder);
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    LogError("Settings file ", path,
+             " is a folder, not a file: progress cannot be saved this run (move the folder away "
+             "to save again); playing on with empty settings");
+    std::lock_guard<std::mutex> lock(_mutex);
+    _unwritable = path + " is a folder";
+    _values.clear();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _unwritable.clear();
+  }
   if (!FileExists(path)) {
     std::lock_guard<std::mutex> lock(_mutex);
     _values.clear();
@@ -54,77 +61,87 @@ void SettingsStore::Load() {
     _values.clear();
     return;
   }
-  std::string fault;
-  const std::optional<Json> json = ParseJson(*text, "settings file " + path);
+  // Every fault is named; the values that read correctly are kept.
+  std::vector<std::string> faults;
+  bool replaced = false;
+  const std::string clean = ReplaceInvalidUtf8(*text, &replaced);
+  if (replaced) faults.push_back("holds bytes that are not UTF-8, replaced");
+  const std::optional<Json> json = ParseJson(clean, "settings file " + path);
   if (!json) {
-    fault = "not valid JSON";
+    faults.push_back("not valid JSON");
   } else if (!json->is_object()) {
-    fault = "not a JSON object";
+    faults.push_back("not a JSON object");
   } else {
     auto section = [&](const char* name) -> const Json* {
       const auto it = json->find(name);
       if (it == json->end()) return nullptr;
       if (!it->is_object()) {
-        fault = std::string("\"") + name + "\" is not an object";
+        faults.push_back(std::string("\"") + name + "\" is not an object");
         return nullptr;
       }
       return &*it;
     };
+    auto wrongType = [&](const char* kind, const std::string& key) {
+      faults.push_back(std::string(kind) + " \"" + TextPrefix(key, 40) +
+                       "\" has a value of the wrong type");
+    };
     if (const Json* ints = section(kInts)) {
       for (const auto& [key, value] : ints->items()) {
         int v = 0;
-        if (!json_detail::ReadInteger(value, v)) {
-          fault = "int \"" + key + "\" has a value of the wrong type";
-          break;
+        if (json_detail::ReadInteger(value, v)) {
+          loaded[key] = v;
+        } else {
+          wrongType("int", key);
         }
-        loaded[key] = v;
       }
     }
-    if (const Json* floats = fault.empty() ? section(kFloats) : nullptr) {
+    if (const Json* floats = section(kFloats)) {
       for (const auto& [key, value] : floats->items()) {
-        if (!value.is_number() ||
-            std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
-          fault = "float \"" + key + "\" has a value of the wrong type";
-          break;
+        if (value.is_number() &&
+            std::fabs(value.get<double>()) <= std::numeric_limits<float>::max()) {
+          loaded[key] = value.get<float>();
+        } else {
+          wrongType("float", key);
         }
-        loaded[key] = value.get<float>();
       }
     }
-    if (const Json* strings = fault.empty() ? section(kStrings) : nullptr) {
+    if (const Json* strings = section(kStrings)) {
       for (const auto& [key, value] : strings->items()) {
-        if (!value.is_string()) {
-          fault = "string \"" + key + "\" has a value of the wrong type";
-          break;
+        if (value.is_string()) {
+          loaded[key] = value.get<std::string>();
+        } else {
+          wrongType("string", key);
         }
-        loaded[key] = value.get<std::string>();
       }
     }
   }
-  if (!fault.empty()) {
-    KeepDamagedFile(path, fault);
-    loaded.clear();
+  if (!faults.empty()) {
+    std::string why = faults.front();
+    if (faults.size() > 1) why += " and " + std::to_string(faults.size() - 1) + " more";
+    KeepDamagedFile(path, why, !loaded.empty());
   }
-  std::lock_guard<std::mutex> lock(_mutex);
-  _values = std::move(loaded);
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _values = std::move(loaded);
+  }
+  // The file in place now holds what was kept, so the next start reads it cleanly.
+  if (!faults.empty()) Save();
 }
 
-void SettingsStore::KeepDamagedFile(const std::string& path, const std::string& why) {
-  std::string aside = path + ".damaged-" + TimestampText();
-  std::error_code error;
-  for (int n = 1; std::filesystem::exists(aside, error); ++n) {
-    aside = path + ".damaged-" + TimestampText() + "-" + std::to_string(n);
+std::string SettingsStore::Unwritable() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _unwritable;
+}
+
+void SettingsStore::KeepDamagedFile(const std::string& path, const std::string& why,
+                                    bool keptValues) {
+  const char* rest =
+      keptValues ? "; the values that read correctly are kept" : "; starting with empty settings";
+  if (const std::optional<std::string> aside = KeepDamagedCopy(path)) {
+    LogError("Settings file ", path, " is damaged (", why, "); kept as ", *aside, rest);
+  } else {
+    LogError("Settings file ", path, " is damaged (", why, ") and could not be kept aside", rest);
   }
-  std::filesystem::rename(path, aside, error);
-  if (error) {
-    std::filesystem::copy_file(path, aside, error);
-  }
-  if (error) {
-    LogError("Settings file ", path, " is damaged (", why,
-             ") and could not be kept aside: ", error.message(), "; starting with empty settings");
-    return;
-  }
-  LogError("Settings file ", path, " is damaged (", why, "); kept as ", aside,
-           "; starting with empty settings");
 }
 
 bool SettingsStore::Save() {
@@ -145,6 +162,10 @@ bool SettingsStore::Save() {
   }
   const Json root{
       {kInts, std::move(ints)}, {kFloats, std::move(floats)}, {kStrings, std::move(strings)}};
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_unwritable.empty()) return false;  // reported once, at Load
+  }
   if (!WriteTextFileAtomic(path, ToJsonText(root, 2))) {
     LogError("Settings were not saved; the values stay in memory");
     return false;

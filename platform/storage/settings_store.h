@@ -3,8 +3,11 @@
 // A key holds one kind of value; writing another kind replaces it, and reading a key as the
 // wrong kind returns the caller's default (ints and floats are kept apart). Nothing reaches the
 // disk until Save(), which replaces the file atomically and keeps the values in memory on
-// failure. A missing file loads as an empty store; a damaged one is logged, renamed aside
-// ("settings.json.damaged-<time>") and the store starts empty.
+// failure. A missing file loads as an empty store. A damaged one is logged and renamed aside
+// ("settings.json.damaged-<time>"); every value that still reads correctly is kept, only the bad
+// ones (or all, when the text does not parse) fall back to the callers' defaults. Load also
+// removes the temporary files of interrupted saves. A folder in place of the file is reported
+// once at Load: the store works in memory and Save() fails for the rest of the run.
 #pragma once
 
 #include <map>
@@ -25,6 +28,8 @@ class SettingsStore {
   void Load();
   // Writes every value; false (logged) when the file could not be written.
   bool Save();
+  // Why Save() cannot work this run (a folder in place of the file); empty when it can.
+  std::string Unwritable() const;
 
   void SetInt(const std::string& key, int value);
   // Non-finite values cannot be stored; they are refused with a logged error.
@@ -43,10 +48,11 @@ class SettingsStore {
  private:
   using Value = std::variant<int, float, std::string>;
 
-  void KeepDamagedFile(const std::string& path, const std::string& why);
+  void KeepDamagedFile(const std::string& path, const std::string& why, bool keptValues);
 
   mutable std::mutex _mutex;
   std::string _folder;
+  std::string _unwritable;
   std::map<std::string, Value> _values;
 };
 

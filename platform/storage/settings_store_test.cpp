@@ -1,11 +1,13 @@
 #include "platform/storage/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/storage/test_folder.h"
@@ -86,40 +88,121 @@ TEST_F(SettingsStoreTest, MissingFileIsEmptyStore) {
   EXPECT_TRUE(FileExists(store.FilePath()));
 }
 
-TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
-  const std::string damaged[] = {
-      "{not json",
-      "[1, 2, 3]",
-      R"({"ints": {"coins_count": "many"}})",
-      R"({"ints": {"coins_count": 1.5}})",
-      R"({"ints": {"coins_count": 99999999999}})",
-      R"({"floats": {"volume": true}})",
-      R"({"strings": {"name": 3}})",
-      R"({"ints": [1]})",
-      "",
+TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndOnlyTheBadValuesAreDropped) {
+  struct Case {
+    std::string text;
+    int keptLevel;  // current_level_number after the load; -1 when nothing could be kept
+  } cases[] = {
+      {"{not json", -1},
+      {"[1, 2, 3]", -1},
+      {"", -1},
+      {R"({"ints": [1]})", -1},
+      {R"({"ints": {"coins_count": "x", "current_level_number": 12}})", 12},
+      {R"({"ints": {"coins_count": 1.5, "current_level_number": 12}})", 12},
+      {R"({"ints": {"coins_count": 99999999999, "current_level_number": 12}})", 12},
+      {R"({"ints": {"coins_count": 9223372036854775808, "current_level_number": 12}})", 12},
+      {R"({"ints": {"current_level_number": 12}, "floats": {"volume": true}})", 12},
+      {R"({"ints": {"current_level_number": 12}, "strings": {"name": 3}})", 12},
+      {R"({"ints": {"current_level_number": 12}, "floats": [], "strings": 7})", 12},
+      {"{\"ints\": {\"current_level_number\": 12}, \"strings\": {\"a\": 1, \"b\xff\": 2}}", 12},
   };
-  for (const std::string& text : damaged) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     TestFolder folder;
     const std::string path = folder.File(SettingsStore::FILE_NAME);
-    ASSERT_TRUE(WriteTextFileAtomic(path, text));
+    ASSERT_TRUE(WriteTextFileAtomic(path, c.text));
     LogCapture capture;
     SettingsStore store(folder.Path());
     store.SetInt("stale", 1);
     store.Load();
-    EXPECT_FALSE(store.HasKey("stale")) << text;
-    EXPECT_FALSE(store.HasKey("coins_count")) << text;
-    EXPECT_GE(capture.Count(LogLevel::kError, "damaged"), 1) << text;
-    EXPECT_FALSE(FileExists(path)) << text;
+    EXPECT_FALSE(store.HasKey("stale"));
+    EXPECT_FALSE(store.HasKey("coins_count"));
+    EXPECT_EQ(store.GetInt("current_level_number", -1), c.keptLevel);
+    EXPECT_EQ(capture.Count(LogLevel::kError, "damaged"), 1);
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
       const std::string name = entry.path().filename().string();
       if (name.rfind("settings.json.damaged-", 0) == 0) {
         ++aside;
-        EXPECT_EQ(*ReadTextFile(entry.path().string()), text);
+        EXPECT_EQ(*ReadTextFile(entry.path().string()), c.text);
       }
     }
-    EXPECT_EQ(aside, 1) << text;
+    EXPECT_EQ(aside, 1);
+    // What was kept is in place: the next start reads it without a complaint.
+    LogCapture second;
+    SettingsStore again(folder.Path());
+    again.Load();
+    EXPECT_EQ(again.GetInt("current_level_number", -1), c.keptLevel);
+    EXPECT_EQ(second.Count(LogLevel::kError), 0);
   }
+}
+
+TEST_F(SettingsStoreTest, TooDeepNestingIsRefusedBeforeParsing) {
+  const std::string deep = "{\"strings\": {\"a\": " + std::string(200000, '[') + "}}";
+  ASSERT_TRUE(WriteTextFileAtomic(_folder.File(SettingsStore::FILE_NAME), deep));
+  LogCapture capture;
+  SettingsStore store(_folder.Path());
+  store.Load();
+  EXPECT_EQ(capture.Count(LogLevel::kError, "nested deeper than 128"), 1);
+  EXPECT_EQ(capture.Count(LogLevel::kError, "damaged"), 1);
+}
+
+TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsReportedOnceAndNothingIsSaved) {
+  std::filesystem::create_directories(_folder.File(SettingsStore::FILE_NAME));
+  LogCapture capture;
+  SettingsStore store(_folder.Path());
+  store.Load();
+  EXPECT_EQ(capture.Count(LogLevel::kError, "is a folder"), 1);
+  EXPECT_FALSE(store.Unwritable().empty());
+  store.SetInt("coins_count", 5);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(capture.Count(LogLevel::kError), 1) << "said once, at the start";
+  EXPECT_EQ(store.GetInt("coins_count"), 5);
+  EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(SettingsStoreTest, LoadRemovesStaleTemporaryFilesButNotLiveOnes) {
+  const std::string path = _folder.File(SettingsStore::FILE_NAME);
+  ASSERT_TRUE(WriteTextFileAtomic(path, R"({"ints": {"coins_count": 3}})"));
+  // A pid that cannot be running (beyond the kernel's maximum), this process's own leftover and
+  // a fresh one of a live process (the parent of this test).
+  const std::string dead = path + ".tmp-2147483600-0";
+  const std::string own = path + ".tmp-" + std::to_string(::getpid()) + "-99";
+  const std::string live = path + ".tmp-" + std::to_string(::getppid()) + "-0";
+  const std::string other = _folder.File("novari.json.tmp-2147483600-4");
+  const std::string notTemp = _folder.File("notes.tmp-x-1");
+  for (const std::string& file : {dead, own, live, other, notTemp}) {
+    ASSERT_TRUE(WriteTextFileAtomic(file, "half"));
+  }
+  SettingsStore store(_folder.Path());
+  store.Load();
+  EXPECT_EQ(store.GetInt("coins_count"), 3);
+  EXPECT_FALSE(FileExists(dead));
+  EXPECT_FALSE(FileExists(own));
+  EXPECT_FALSE(FileExists(other));
+  EXPECT_TRUE(FileExists(live));
+  EXPECT_TRUE(FileExists(notTemp));
+}
+
+TEST_F(SettingsStoreTest, WriteHookSeesTheTemporaryFileAndThenTheTarget) {
+  std::vector<std::pair<WriteStep, std::string>> seen;
+  SetWriteHook([&](const std::string& path, std::string_view text, WriteStep step) {
+    EXPECT_EQ(path, _folder.File(SettingsStore::FILE_NAME));
+    seen.emplace_back(step, std::string(text));
+    // At the first point the target still holds the earlier save.
+    if (step == WriteStep::TempWritten) {
+      EXPECT_FALSE(FileExists(path));
+    }
+  });
+  SettingsStore store(_folder.Path());
+  store.SetInt("coins_count", 7);
+  ASSERT_TRUE(store.Save());
+  SetWriteHook(nullptr);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, WriteStep::TempWritten);
+  EXPECT_EQ(seen[1].first, WriteStep::Renamed);
+  EXPECT_EQ(seen[1].second, *ReadTextFile(_folder.File(SettingsStore::FILE_NAME)));
 }
 
 TEST_F(SettingsStoreTest, FailedSaveKeepsValuesInMemory) {

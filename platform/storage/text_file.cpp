@@ -1,14 +1,20 @@
 #include "platform/storage/text_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include "platform/log/log.h"
@@ -32,6 +38,50 @@ bool WriteAll(int fd, std::string_view text) {
   }
   return true;
 }
+
+std::mutex& HookMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+WriteHook& Hook() {
+  static WriteHook hook;
+  return hook;
+}
+void CallHook(const std::string& path, std::string_view text, WriteStep step) {
+  WriteHook hook;
+  {
+    std::lock_guard<std::mutex> lock(HookMutex());
+    hook = Hook();
+  }
+  if (hook) hook(path, text, step);
+}
+
+// Temporary files this process is writing now.
+std::mutex& InFlightMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::set<std::string>& InFlight() {
+  static std::set<std::string> files;
+  return files;
+}
+
+// The pid of "<name>.tmp-<pid>-<n>", or -1 when `name` is not such a file.
+long TempFilePid(const std::string& name) {
+  const std::size_t mark = name.rfind(".tmp-");
+  if (mark == std::string::npos || mark == 0) return -1;
+  const char* begin = name.data() + mark + 5;
+  const char* end = name.data() + name.size();
+  long pid = 0;
+  auto [dash, error] = std::from_chars(begin, end, pid);
+  if (error != std::errc() || dash == begin || dash == end || *dash != '-' || pid <= 0) return -1;
+  unsigned long n = 0;
+  auto [stop, error2] = std::from_chars(dash + 1, end, n);
+  if (error2 != std::errc() || stop == dash + 1 || stop != end) return -1;
+  return pid;
+}
+
+bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -121,6 +171,17 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text) {
   if (!EnsureFolder(folder)) return false;
   const std::string temp =
       path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  struct InFlightMark {
+    explicit InFlightMark(const std::string& file) : file(file) {
+      std::lock_guard<std::mutex> lock(InFlightMutex());
+      InFlight().insert(file);
+    }
+    ~InFlightMark() {
+      std::lock_guard<std::mutex> lock(InFlightMutex());
+      InFlight().erase(file);
+    }
+    const std::string& file;
+  } mark(temp);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     LogError("Cannot write ", path, ": ", ErrnoText(errno));
@@ -136,6 +197,7 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text) {
     ok = false;
     error = errno;
   }
+  if (ok) CallHook(path, text, WriteStep::TempWritten);
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
     error = errno;
@@ -146,7 +208,61 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text) {
     return false;
   }
   SyncFolder(folder);
+  CallHook(path, text, WriteStep::Renamed);
   return true;
+}
+
+std::optional<std::string> KeepDamagedCopy(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+  const std::string base = path + ".damaged-" + stamp;
+  std::string aside = base;
+  std::error_code error;
+  for (int n = 1; std::filesystem::exists(aside, error); ++n)
+    aside = base + "-" + std::to_string(n);
+  std::filesystem::copy_file(path, aside, error);
+  if (error) {
+    LogError("Cannot keep a copy of the damaged file ", path, ": ", error.message());
+    return std::nullopt;
+  }
+  return aside;
+}
+
+void SetWriteHook(WriteHook hook) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  Hook() = std::move(hook);
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_directory(folder.empty() ? "." : folder, error)) return 0;
+  const long self = static_cast<long>(::getpid());
+  const auto now = fs::file_time_type::clock::now();
+  int removed = 0;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const long pid = TempFilePid(name);
+    if (pid < 0 || !it->is_regular_file(error)) continue;
+    const std::string path = it->path().string();
+    if (pid == self) {
+      std::lock_guard<std::mutex> lock(InFlightMutex());
+      if (InFlight().count(path)) continue;
+    } else if (ProcessAlive(pid)) {
+      // Another instance may be writing it now; a write takes milliseconds, not a minute.
+      const auto written = fs::last_write_time(it->path(), error);
+      if (error || now - written < std::chrono::minutes(1)) continue;
+    }
+    if (fs::remove(it->path(), error)) {
+      ++removed;
+      LogInfo("Removed the temporary file of an interrupted save: ", path);
+    }
+  }
+  return removed;
 }
 
 }  // namespace platform

@@ -91,7 +91,12 @@ TEST(DataFolderTest, CommandLineOverridesEnvironment) {
     LogCapture capture;
     const char* missing[] = {"game", "--data-dir"};
     EXPECT_FALSE(DataFolder::ApplyCommandLine(2, missing));
-    EXPECT_EQ(capture.Count(LogLevel::kError), 1);
+    const char* option[] = {"game", "--data-dir", "--customers", "1"};
+    EXPECT_FALSE(DataFolder::ApplyCommandLine(4, option));
+    const char* optionEq[] = {"game", "--data-dir=--customers"};
+    EXPECT_FALSE(DataFolder::ApplyCommandLine(2, optionEq));
+    EXPECT_EQ(capture.Count(LogLevel::kError), 3);
+    EXPECT_EQ(DataFolder::Path(), "/tmp/kc-eq");
   }
   DataFolder::ResetForTests();
   ::setenv("KITCHEN_DATA_DIR", "/tmp/kc-env", 1);
