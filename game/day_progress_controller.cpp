@@ -1,8 +1,11 @@
 #include "game/day_progress_controller.h"
 
+#include <algorithm>
+
 #include "foundation/storage/stored_settings.h"
 #include "game/model/json_float.h"
 #include "platform/log/log.h"
+#include "platform/math/saturating.h"
 #include "platform/storage/json.h"
 
 namespace {
@@ -97,3 +100,11 @@ DayProgressController::GetLastLevelResultData() {
 }
 
 void DayProgressController::ClearData() { SaveDayProgressData(nullptr); }
+
+int DayProgressController::DayCoins() {
+  int coins = 0;
+  for (const LevelResultData& entry : GetDayProgressData().levelResultDatas) {
+    coins = platform::SaturatingAdd(coins, std::max(0, entry.coinsReward));
+  }
+  return coins;
+}

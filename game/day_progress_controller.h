@@ -41,6 +41,9 @@ class DayProgressController {
   static std::optional<LevelResultData> GetLastLevelResultData();
   // Stores an empty value.
   static void ClearData();
+  // The day's coins as the day result credits them: the sum of the entries' non-negative
+  // rewards, saturating at the int maximum.
+  static int DayCoins();
 
   // The stored record; none when the text is empty or does not parse.
   static std::optional<DayProgressData> LoadDayProgressData();

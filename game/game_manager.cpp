@@ -5,6 +5,7 @@
 
 #include "foundation/debug/debug_console.h"
 #include "foundation/storage/stored_settings.h"
+#include "game/restaurant.h"
 #include "game/statistics_manager.h"
 #include "platform/device/device.h"
 #include "platform/events/test_reset.h"
@@ -57,9 +58,16 @@ void GameManager::CreateNextLevel() {
   StatisticsManager* statistics = StatisticsManager::Instance();
   if (statistics) {
     StoredIntValue& level = statistics->CurrentLevelNumber();
-    level.SetValue(level.Value() + 1);
-    // The level reached must survive a crash before the next pause.
-    StoredSettings::Save();
+    // The level after the customer shown: a rated level has already stored it, in the save that
+    // paid the customer; the debug option skips a level that was never rated.
+    const int shown = _restaurant ? _restaurant->LevelNumber() : -1;
+    const int next =
+        std::min((shown >= 0 ? shown : level.Value()) + 1, StatisticsManager::MAX_LEVEL_NUMBER);
+    if (level.Value() != next) {
+      level.SetValue(next);
+      // The level reached must survive a crash before the next pause.
+      StoredSettings::Save();
+    }
   }
   ShowNewCustomer();
 }

@@ -1,9 +1,10 @@
 // Starts the restaurant loop on the first frame and moves the player between levels.
 //
-// The level number changes only here: CreateNextLevel (+1, forced garbage collection, stored
-// settings saved so a crash cannot lose the level reached) and CreatePrevLevel (-1, never below
-// 0). Both then show the next customer. The debug console's "NextLevel" and "PreviousLevel"
-// options call them while the manager lives.
+// The level number changes here: CreateNextLevel (the level after the restaurant's customer,
+// forced garbage collection, stored settings saved so a crash cannot lose the level reached) and
+// CreatePrevLevel (-1, never below 0); and in the restaurant's rating, which stores the next
+// level number with the customer's coins. Both then show the next customer. The debug console's
+// "NextLevel" and "PreviousLevel" options call them while the manager lives.
 #pragma once
 
 #include <functional>

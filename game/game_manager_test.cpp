@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "foundation/debug/debug_console.h"
 #include "foundation/storage/stored_settings.h"
 #include "game/manager_test_fixture.h"
@@ -95,12 +97,29 @@ TEST_F(GameManagerTest, NoRestaurantIsAWarningNotACrash) {
   EXPECT_TRUE(log.Contains("no restaurant"));
 }
 
-TEST_F(GameManagerTest, NegativeStoredLevelReadsAsZero) {
-  StoredSettings::SetInt(StatisticsManager::CURRENT_LEVEL_NUMBER_KEY, -1);
-  StoredSettings::SetInt(StatisticsManager::COINS_COUNT_KEY, 40);
-  platform::LogCapture log;
-  EXPECT_EQ(Level(), 0);
-  EXPECT_EQ(StoredSettings::GetInt(StatisticsManager::CURRENT_LEVEL_NUMBER_KEY), 0);
-  EXPECT_EQ(StatisticsManager::Instance()->CoinsCount().Value(), 40);
-  EXPECT_TRUE(log.Contains("negative"));
+TEST_F(GameManagerTest, StoredCountersOutOfRangeAreClampedWithAWarning) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int level, coins;
+    int readLevel, readCoins;
+    int warnings;
+  } cases[] = {
+      {-1, 40, 0, 40, 1},
+      {kMax, kMax, StatisticsManager::MAX_LEVEL_NUMBER, kMax, 1},
+      {std::numeric_limits<int>::min(), -5, 0, 0, 2},
+      {7, 0, 7, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    StoredSettings::SetInt(StatisticsManager::CURRENT_LEVEL_NUMBER_KEY, c.level);
+    StoredSettings::SetInt(StatisticsManager::COINS_COUNT_KEY, c.coins);
+    platform::LogCapture log;
+    platform::GameObject* object = platform::GameObject::Create("Statistics");
+    StatisticsManager* statistics = object->AddComponent<StatisticsManager>();
+    EXPECT_EQ(statistics->CurrentLevelNumber().Value(), c.readLevel);
+    EXPECT_EQ(StoredSettings::GetInt(StatisticsManager::CURRENT_LEVEL_NUMBER_KEY), c.readLevel);
+    EXPECT_EQ(statistics->CoinsCount().Value(), c.readCoins);
+    EXPECT_EQ(log.Count(platform::LogLevel::kWarning, "StatisticsManager"), c.warnings);
+    platform::DestroyImmediate(object);
+  }
 }

@@ -7,6 +7,7 @@
 #include "platform/device/device.h"
 #include "platform/events/test_reset.h"
 #include "platform/log/log.h"
+#include "platform/math/saturating.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
 #include "publisher_kit/novari.h"
@@ -85,7 +86,7 @@ void LoadingScreen::ApplyRemote() { ApplyRemote(Novari::gameConfig()); }
 
 void LoadingScreen::ApplyRemote(const NovariGameConfig& c) {
   ApplyDebugOverlay(c.needShowDebugGUI == 1);
-  ApplyRateUsLevel(c.rateUsPopupLevel - 1);
+  ApplyRateUsLevel(platform::SaturatingSub(c.rateUsPopupLevel, 1));  // a remote INT_MIN too
   if (c.useShadows != 1) TurnShadowsOff();
 
   if (HasText(c.shopInfoSerializedString) && !ApplyShopInfo(*c.shopInfoSerializedString))

@@ -1,5 +1,7 @@
 #include "game/restaurant.h"
 
+#include <algorithm>
+
 #include "foundation/storage/stored_settings.h"
 #include "game/camera_controller.h"
 #include "game/customer.h"
@@ -15,10 +17,12 @@
 #include "game/model/recipe.h"
 #include "game/player_controller.h"
 #include "game/recipe_manager.h"
+#include "game/recipe_set.h"
 #include "game/restaurant_ui_flow.h"
 #include "game/statistics_manager.h"
 #include "game/tableware_container.h"
 #include "platform/log/log.h"
+#include "platform/math/saturating.h"
 #include "publisher_kit/novari.h"
 #include "publisher_kit/novari_manager.h"
 #include "ui/default_result_screen.h"
@@ -102,6 +106,7 @@ void Restaurant::ShowNewCustomer() {
 
   GUIManager::ShowScreen(CustomUI::ScreenType::CustomerScreen);
 
+  _levelNumber = CurrentLevelNumber();
   const RecipeManager::RecipeData data =
       RecipeManager::Instance()->CalculateRecipeData(RecipeManager::CurrentRecipeIndex());
   _currentRecipeSet = data.recipeSet;
@@ -129,6 +134,7 @@ void Restaurant::ShowNewCustomer() {
 void Restaurant::CreateLevel() {
   LevelManager::NewLevelInfo info;
   info.levelNumber = CurrentLevelNumber();
+  _levelNumber = info.levelNumber;
   info.recipe = _currentRecipe;
   if (!info.recipe) {
     platform::LogError("Restaurant: no recipe; no level is built");
@@ -290,10 +296,6 @@ void Restaurant::ProcessLevelResult(Level* level, Callback callback) {
     platform::LogError("Restaurant.ProcessLevelResult: no recipe; no coins are paid");
   }
 
-  if (StatisticsManager* statistics = StatisticsManager::Instance()) {
-    StoredIntValue& balance = statistics->CoinsCount();
-    balance.SetValue(balance.Value() + coins);
-  }
   if (_recipeIndexInDay >= 0) {
     DayProgressController::SetLevelResultData(_recipeIndexInDay, {reaction, coins, result});
   } else {
@@ -301,7 +303,19 @@ void Restaurant::ProcessLevelResult(Level* level, Callback callback) {
         "Restaurant.ProcessLevelResult: the recipe has no place in a day; the "
         "day progress is not stored");
   }
-  // Coins and the day entry must survive a crash before the next pause.
+  // One save for the whole result, so no crash can pay this customer twice or lose a credit.
+  if (StatisticsManager* statistics = StatisticsManager::Instance()) {
+    int paid = coins;
+    const bool dayFinished = _currentRecipeSet && _recipeIndexInDay >= 0 &&
+                             _recipeIndexInDay + 1 >= _currentRecipeSet->RecipesCount();
+    // The day result credits the day's coins a second time; it is committed here with the rest.
+    if (dayFinished) paid = platform::SaturatingAdd(paid, DayProgressController::DayCoins());
+    StoredIntValue& balance = statistics->CoinsCount();
+    balance.SetValue(platform::SaturatingAdd(balance.Value(), paid));
+    const int rated = _levelNumber >= 0 ? _levelNumber : CurrentLevelNumber();
+    statistics->CurrentLevelNumber().SetValue(
+        std::min(rated + 1, StatisticsManager::MAX_LEVEL_NUMBER));
+  }
   StoredSettings::Save();
 
   platform::Handle<Restaurant> self(this);
@@ -320,7 +334,7 @@ void Restaurant::ProcessLevelResult(Level* level, Callback callback) {
 }
 
 void Restaurant::ShowResult() {
-  const int levelNumber = CurrentLevelNumber();
+  const int levelNumber = _levelNumber >= 0 ? _levelNumber : CurrentLevelNumber();
   const bool rateUsShown = StoredSettings::GetBool(IS_RATE_US_KEY, false);
   CustomUI::ScreenManager* screens = CurrentScreenManager();
   if (levelNumber < GameSettings::Instance()->rateUsPopupLevel || rateUsShown || !screens) {

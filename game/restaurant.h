@@ -1,7 +1,11 @@
 // The restaurant loop: turns the stored level number into a customer, a level and a rating,
 // over and over: shows the customer with the order, builds the level for the recipe, starts
-// cooking on the player's tap, rates the dish when the last stage begins to finish (coins and
-// day progress stored and saved), shows the result and carries the dish to the customer.
+// cooking on the player's tap, rates the dish when the last stage begins to finish, shows the
+// result and carries the dish to the customer.
+//
+// A rating is committed in one save: the coins, the day entry, the level number reached (+ 1)
+// and, after the day's last recipe, the day's second credit. A crash at any moment therefore
+// leaves either the state before the customer (who is served again) or the state after.
 //
 // Every step tolerates a missing customer, level, stage, utensil or screen manager (logged, the
 // loop goes on). The restaurant owns the current level: building the next destroys the previous
@@ -58,6 +62,9 @@ class Restaurant : public platform::Component {
   // The current recipe's position in its day (0 = first customer); -1 without a recipe.
   int CurrentRecipeIndexInDay() const { return _recipeIndexInDay; }
   int CurrentDay() const { return _day; }
+  // The level number of the customer shown (the stored number at ShowNewCustomer; the stored
+  // one is already + 1 once the level is rated); -1 before the first customer.
+  int LevelNumber() const { return _levelNumber; }
   platform::ReactiveProperty<platform::Handle<Level>>& CurrentLevel() { return _currentLevel; }
 
   void ShowNewCustomer();
@@ -93,6 +100,7 @@ class Restaurant : public platform::Component {
   Recipe* _currentRecipe = nullptr;
   int _recipeIndexInDay = -1;
   int _day = 0;
+  int _levelNumber = -1;
   platform::ReactiveProperty<platform::Handle<Level>> _currentLevel;
   platform::SubscriptionBag _levelCompositeDisposable;
   platform::Subscription _reactionSubscription;

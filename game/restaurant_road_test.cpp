@@ -91,9 +91,12 @@ class RestaurantRoadTest : public RestaurantFixture,
     EXPECT_NEAR(stamped[advert].time - stamped[finishing0].time, 0.5, 1.5 * FRAME);
     EXPECT_EQ(Find("ad_interstitial_stage_complete", advert + 1), -1) << "none after the last";
 
-    // Paid, stored, saved.
-    const int coins = 100 * (n + 1);  // ceil(0.333 x 300) each level
+    // Paid, stored, saved in one commit with the level reached; the day's last customer also
+    // brings the day's second credit.
+    const int coins = 100 * (n + 1) + 300 * ((n + 1) / 3);  // ceil(0.333 x 300) each level
     EXPECT_EQ(StoredSettings::GetInt("coins_count", 0), coins);
+    EXPECT_EQ(StoredLevel(), n + 1);
+    EXPECT_EQ(restaurant->LevelNumber(), n);
     const auto entries = DayProgressController::GetDayProgressData().levelResultDatas;
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(position + 1));
     EXPECT_EQ(entries.back(),
@@ -128,9 +131,10 @@ class RestaurantRoadTest : public RestaurantFixture,
       next->OnClick.Raise();
       Step();
       EXPECT_TRUE(Seen("ShowInterstitial  place:ad_interstitial_level_complete", press));
-      EXPECT_EQ(StoredLevel(), n) << "the next level waits for the cover";
+      EXPECT_EQ(restaurant->LevelNumber(), n) << "the next level waits for the cover";
     }
-    ASSERT_TRUE(StepUntil([&] { return StoredLevel() == n + 1; }));
+    ASSERT_TRUE(StepUntil([&] { return restaurant->LevelNumber() == n + 1; }));
+    EXPECT_EQ(StoredLevel(), n + 1);
     EXPECT_FALSE(old.IsAlive()) << "the old level goes with the next build";
     EXPECT_NE(CurrentLevel(), nullptr);
     EXPECT_EQ(restaurant->CurrentRecipe(),

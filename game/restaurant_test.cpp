@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/restaurant_test_support.h"
+#include "platform/storage/json.h"
+#include "platform/storage/text_file.h"
 #include "ui/gui_manager.h"
 
 namespace {
@@ -245,6 +247,61 @@ TEST_F(RestaurantTest, ALevelNumberWithoutARecipeLeavesNothingToCook) {
   EXPECT_EQ(customers.controller->CurrentCustomer(), nullptr);
   restaurant->StartCooking();
   EXPECT_EQ(log.Count(platform::LogLevel::kError, "no level to cook"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using restaurant_testing::RestaurantFixture;
+
+class RestaurantCommitTest : public RestaurantFixture {
+ protected:
+  void TearDown() override {
+    platform::SetWriteHook(nullptr);
+    RestaurantFixture::TearDown();
+  }
+};
+
+// A crash leaves on disk either an earlier save or a later one (each save is one atomic write),
+// so checking every save covers every crash point: none may pay a rated level twice on the next
+// start (the level number not yet moved on) nor lose a credit (moved on without the coins).
+TEST_F(RestaurantCommitTest, EverySaveHoldsEachRatedLevelPaidOnceWithItsDayCredit) {
+  std::vector<std::string> saves;
+  platform::SetWriteHook(
+      [&](const std::string& path, std::string_view text, platform::WriteStep step) {
+        if (step == platform::WriteStep::Renamed && path.size() >= 13 &&
+            path.compare(path.size() - 13, 13, "settings.json") == 0) {
+          saves.emplace_back(text);
+        }
+      });
+  Build();
+  // Days of three recipes; each level pays 100, the day's last one the day's 300 once more.
+  constexpr int kLevels = 7;
+  for (int n = 0; n < kLevels; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(StepUntil([&] {
+      Customer* c = customers.controller->CurrentCustomer();
+      return c && c->CurrentCustomerState().Value() == Customer::CustomerState::Showed;
+    }));
+    const int from = static_cast<int>(stamped.size());
+    restaurant->StartCooking();
+    ASSERT_TRUE(StepUntil([&] { return Seen("E2E level 5", from); }));
+    ASSERT_TRUE(StepUntil([&] { return ResultScreen() != nullptr; }));
+    gameManager->CreateNextLevel();
+  }
+  int lastLevel = 0;
+  for (const std::string& text : saves) {
+    const auto json = platform::ParseJson(text, "save");
+    ASSERT_TRUE(json.has_value());
+    const int level = json->at("ints").value("current_level_number", 0);
+    const int coins = json->at("ints").value("coins_count", 0);
+    EXPECT_EQ(coins, 100 * level + 300 * (level / 3)) << text;
+    EXPECT_GE(level, lastLevel) << "never back to a paid level";
+    lastLevel = level;
+  }
+  EXPECT_EQ(lastLevel, kLevels);
+  EXPECT_LE(saves.size(), static_cast<std::size_t>(kLevels) + 1) << "one save per rating";
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ void RestaurantUIFlow::CreateNextLevel() {
 }
 
 int RestaurantUIFlow::CurrentLevelNumber() {
+  // The customer's level: the stored number moves on when the level is rated.
+  if (_restaurant.LevelNumber() >= 0) return _restaurant.LevelNumber();
   StatisticsManager* statistics = StatisticsManager::Instance();
   return statistics ? statistics->CurrentLevelNumber().Value() : 0;
 }

@@ -25,17 +25,30 @@ void StatisticsManager::OnCreate() {
   EnsureLoaded();
 }
 
+int StatisticsManager::SaneLevelNumber(int stored) {
+  return stored < 0 ? 0 : (stored > MAX_LEVEL_NUMBER ? MAX_LEVEL_NUMBER : stored);
+}
+
 void StatisticsManager::EnsureLoaded() {
   if (!_currentLevelNumber) {
     _currentLevelNumber = std::make_unique<StoredIntValue>(CURRENT_LEVEL_NUMBER_KEY, 0);
-    if (_currentLevelNumber->Value() < 0) {
-      // A negative number has no recipe; it would break every later start.
-      platform::LogWarning("StatisticsManager: the stored level number ",
-                           _currentLevelNumber->Value(), " is negative; reading it as 0");
-      _currentLevelNumber->SetValue(0);
+    const int stored = _currentLevelNumber->Value();
+    if (const int sane = SaneLevelNumber(stored); sane != stored) {
+      // A negative number has no recipe and a huge one overflows the next level's number.
+      platform::LogWarning("StatisticsManager: the stored level number ", stored,
+                           " is out of range; reading it as ", sane);
+      _currentLevelNumber->SetValue(sane);
     }
   }
-  if (!_coinsCount) _coinsCount = std::make_unique<StoredIntValue>(COINS_COUNT_KEY, 0);
+  if (!_coinsCount) {
+    _coinsCount = std::make_unique<StoredIntValue>(COINS_COUNT_KEY, 0);
+    const int stored = _coinsCount->Value();
+    if (const int sane = SaneCoinsCount(stored); sane != stored) {
+      platform::LogWarning("StatisticsManager: the stored coin balance ", stored,
+                           " is negative; reading it as ", sane);
+      _coinsCount->SetValue(sane);
+    }
+  }
   if (!_currentShopEquippedItems)
     _currentShopEquippedItems = std::make_unique<ShopEquippedItems>(ShopEquippedItems::LoadData());
 }

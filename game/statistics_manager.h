@@ -2,7 +2,9 @@
 //
 // CurrentLevelNumber ("current_level_number", 0-based; players and analytics see it + 1) and
 // CoinsCount ("coins_count") write themselves into the stored settings on every change; the
-// application manager saves them to disk. A negative stored level number reads as 0.
+// application manager saves them to disk. Stored values are checked once, at load: a level number
+// outside [0, MAX_LEVEL_NUMBER] is clamped into it and a negative balance reads as 0 (each with a
+// warning). Every change of the balance saturates at the int maximum.
 #pragma once
 
 #include <memory>
@@ -18,6 +20,13 @@ class StatisticsManager : public SingletonComponent<StatisticsManager> {
  public:
   static constexpr const char* CURRENT_LEVEL_NUMBER_KEY = "current_level_number";
   static constexpr const char* COINS_COUNT_KEY = "coins_count";
+  // Far beyond any player, far below any overflow of level + 1 or level + customers.
+  static constexpr int MAX_LEVEL_NUMBER = 1'000'000;
+
+  // A stored level number as the game reads it: clamped into [0, MAX_LEVEL_NUMBER].
+  static int SaneLevelNumber(int stored);
+  // A stored balance as the game reads it: never negative.
+  static int SaneCoinsCount(int stored) { return stored < 0 ? 0 : stored; }
 
   StatisticsManager() = default;
   // Design data only.

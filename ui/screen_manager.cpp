@@ -133,7 +133,7 @@ void ScreenManager::ShowRateUs(std::function<void()> onCloseCallback) {
   platform::Component* component = rateUsPopup.Get();
   auto* popup = dynamic_cast<IRateUsPopup*>(component);
   if (!popup) {
-    platform::LogWarning("ScreenManager.ShowRateUs: no rate-us popup");
+    platform::LogInfo("ScreenManager.ShowRateUs: no rate-us popup");
     if (onCloseCallback) onCloseCallback();
     return;
   }

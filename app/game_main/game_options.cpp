@@ -37,9 +37,10 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
         hasValue = true;
       }
     }
+    // A value that starts with "--" is the next option, forgotten value before it.
     auto takeValue = [&]() -> bool {
-      if (hasValue) return true;
-      if (i + 1 >= args.size()) return false;
+      if (hasValue) return value.rfind("--", 0) != 0;
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
       value = args[++i];
       return true;
     };
@@ -64,7 +65,7 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
       o.seed = static_cast<unsigned>(n);
     } else if (arg == "--data-dir") {
       if (!takeValue() || value.empty()) {
-        parsed.error = "--data-dir needs a folder";
+        parsed.error = "--data-dir needs a folder (a value starting with \"--\" is not one)";
         return parsed;
       }
       o.dataDir = value;

@@ -27,6 +27,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/template_registry.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/json.h"
 #include "platform/storage/settings_store.h"
 #include "platform/storage/text_file.h"
 #include "publisher_kit/novari.h"
@@ -50,6 +51,18 @@ bool DataFolderWritable(std::string& why) {
   }
   std::remove(probe->c_str());
   return true;
+}
+
+// A start-up step; what it throws is logged and the run goes on, as in a frame step.
+template <class F>
+void StartupStep(const char* name, F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    platform::LogError("Start-up step ", name, " threw: ", platform::TextPrefix(e.what(), 200));
+  } catch (...) {
+    platform::LogError("Start-up step ", name, " threw an unknown exception");
+  }
 }
 
 // Stars of a cutting board: the thresholds its cutting progress reached. Cuts on the counter
@@ -134,7 +147,7 @@ class CustomerRecorder {
     ServedCustomer served;
     served.stages = _stages;
     served.penalties = _penalties;
-    served.levelNumber = statistics->CurrentLevelNumber().Value();
+    served.levelNumber = restaurant->LevelNumber();
     served.day = restaurant->CurrentDay() + 1;
     if (Recipe* recipe = restaurant->CurrentRecipe()) {
       served.recipe = recipe->recipeName.empty() ? recipe->recipeKey : recipe->recipeName;
@@ -166,10 +179,15 @@ class CustomerRecorder {
   bool _rated = false;
 };
 
+// As the game reads them (clamped), so no sum below overflows.
 int StoredLevelNumber() {
-  return StoredSettings::GetInt(StatisticsManager::CURRENT_LEVEL_NUMBER_KEY, 0);
+  return StatisticsManager::SaneLevelNumber(
+      StoredSettings::GetInt(StatisticsManager::CURRENT_LEVEL_NUMBER_KEY, 0));
 }
-int StoredCoins() { return StoredSettings::GetInt(StatisticsManager::COINS_COUNT_KEY, 0); }
+int StoredCoins() {
+  return StatisticsManager::SaneCoinsCount(
+      StoredSettings::GetInt(StatisticsManager::COINS_COUNT_KEY, 0));
+}
 
 }  // namespace
 
@@ -250,9 +268,9 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
   struct KitTeardown {
     ~KitTeardown() { Novari::Shutdown(); }
   } kitTeardown;
-  content::RegisterDefaultContent();
-  RegisterGameContent();
-  NovariApp::init();
+  StartupStep("RegisterDefaultContent", [] { content::RegisterDefaultContent(); });
+  StartupStep("RegisterGameContent", [] { RegisterGameContent(); });
+  StartupStep("NovariApp::init", [] { NovariApp::init(); });
 
   result.startLevelNumber = StoredLevelNumber();
   result.startCoins = StoredCoins();
@@ -269,7 +287,7 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
             << std::endl;
       }));
   Autoplay autoplay(options.seed);
-  platform::SceneManager::LoadScene(LOADING_SCENE);
+  StartupStep("LoadScene", [] { platform::SceneManager::LoadScene(LOADING_SCENE); });
 
   const float frame = engine.Settings().frameDeltaTime;
   long long lastProgressFrame = 0;
@@ -309,8 +327,12 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
       << " (the next customer is level " << result.finalLevelNumber + 1 << "), " << autoplay.Taps()
       << " taps and " << autoplay.Chops() << " chops" << std::endl;
   out << FormatStagesPlayed(result.customers) << std::endl;
-  if (!saved)
+  if (const std::string why = platform::Settings::Store().Unwritable(); !why.empty()) {
+    // Said at the start; the run played on without saving, as it was told.
+    err << "kitchen_chop: progress was not saved: " << why << std::endl;
+  } else if (!saved) {
     return fail(1, "the stored settings could not be saved in " + platform::DataFolder::Path());
+  }
   return result;
 }
 

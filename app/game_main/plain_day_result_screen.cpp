@@ -1,7 +1,5 @@
 #include "app/game_main/plain_day_result_screen.h"
 
-#include <algorithm>
-
 #include "foundation/storage/stored_value.h"
 #include "game/day_progress_controller.h"
 #include "game/game_manager.h"
@@ -46,14 +44,9 @@ void PlainDayResultScreen::OnRemove() {
 }
 
 void PlainDayResultScreen::ShowStart() {
-  _dayCoins = 0;
-  for (const auto& entry : DayProgressController::GetDayProgressData().levelResultDatas) {
-    _dayCoins += std::max(0, entry.coinsReward);
-  }
-  if (StatisticsManager* statistics = StatisticsManager::Instance()) {
-    StoredIntValue& coins = statistics->CoinsCount();
-    coins.SetValue(coins.Value() + _dayCoins);
-  }
+  // Already in the balance: the restaurant commits the day's second credit with the day's last
+  // rating, so no crash between the two can lose it.
+  _dayCoins = DayProgressController::DayCoins();
   OnDayCredited().Raise(_dayCoins);
 }
 

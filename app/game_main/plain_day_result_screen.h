@@ -1,7 +1,7 @@
 // PlainDayResultScreen: a bare day result screen (the screen type DayResult) for builds whose UI
-// has no day result screen of its own: one "CONTINUE" button that credits the day's coins to the
-// stored balance a second time, requests the level-complete interstitial under the cover fade
-// and moves on to the next level.
+// has no day result screen of its own: it reports the day's coins (credited a second time by the
+// restaurant with the day's last rating, in the same save), and its one "CONTINUE" button requests
+// the level-complete interstitial under the cover fade and moves on to the next level.
 //
 // One press leads on; later presses do nothing. Register its template with
 // RegisterPlainDayResultScreen() and hand it to the screen manager with AddTo().

@@ -37,11 +37,12 @@ TEST_F(SingletonComponentTest, FirstAccessCreatesOneInstanceUnderAutoSingletons)
   ASSERT_NE(parent, nullptr);
   EXPECT_EQ(parent->GetGameObject().Name(), "AutoSingletons");
   EXPECT_EQ(parent->GetGameObject().GetScene(), platform::SceneManager::PersistentScene());
-  EXPECT_EQ(log.Count(LogLevel::kWarning, "Create singleton : AudioManager"), 1);
+  EXPECT_EQ(log.Count(LogLevel::kInfo, "Create singleton : AudioManager"), 1);
 
   EXPECT_EQ(AudioManager::Instance(), first);
   EXPECT_EQ(AudioManager::InstanceIfExist(), first);
-  EXPECT_EQ(log.Count(LogLevel::kWarning), 1);
+  EXPECT_EQ(log.Count(LogLevel::kInfo, "Create singleton"), 1);
+  EXPECT_EQ(log.Count(LogLevel::kWarning), 0);
   EXPECT_EQ(SingletonRegistry<AudioManager>::globalInstanceCount, 1);
 
   // Every registry shares the one root.
@@ -83,7 +84,7 @@ TEST_F(SingletonComponentTest, DestroyedForGoodIsNeverRecreated) {
   EXPECT_EQ(AudioManager::InstanceIfExist(), nullptr);
   EXPECT_EQ(GameObject::Find("AudioManager"), nullptr);
   EXPECT_EQ(log.Count(LogLevel::kWarning, "destroyed for good"), 1);
-  EXPECT_EQ(log.Count(LogLevel::kWarning, "Create singleton"), 0);
+  EXPECT_EQ(log.Count(LogLevel::kInfo, "Create singleton"), 0);
 }
 
 TEST_F(SingletonComponentTest, ExtraRemovalIsWarnedAndIgnored) {

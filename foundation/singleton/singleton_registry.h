@@ -84,8 +84,8 @@ class SingletonRegistry {
       platform::LogError("Cannot create singleton ", name, ": no scene to create it in");
       return nullptr;
     }
-    object->AddComponent<T>();  // its creation step registers it
-    platform::LogWarning("Create singleton : ", name);
+    object->AddComponent<T>();                       // its creation step registers it
+    platform::LogInfo("Create singleton : ", name);  // expected on first use, not a fault
     T* result = object->GetComponent<T>();
     if (result == nullptr) {
       platform::LogError("Auto created object does not have component ", name);
