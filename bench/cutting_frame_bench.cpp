@@ -1,5 +1,5 @@
 // The cutting board in play: one engine frame (physics step included) of the real kitchen level
-// with 20, 50 and 100 live ingredient pieces on the board, with the knife idle over freshly
+// with 20, 50, 100, 200 and 400 live ingredient pieces on the board, with the knife idle over freshly
 // woken pieces and with the finger held down (the knife chopping through the pile), and one
 // TryCut of each shipped ingredient.
 //
@@ -276,12 +276,16 @@ BENCHMARK(BM_CuttingBoardFrameIdle)
     ->Arg(20)
     ->Arg(50)
     ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Iterations(FRAMES)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CuttingBoardFrameChop)
     ->Arg(20)
     ->Arg(50)
     ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Iterations(FRAMES)
     ->Unit(benchmark::kMillisecond);
 

@@ -17,7 +17,7 @@ namespace {
 
 using namespace Kerfwright;
 
-// Sphere resolutions of about 500, 2,000, 8,000 and 32,000 triangles.
+// Sphere resolutions of about 500, 2,000, 8,000, 32,000 and 65,000 triangles.
 MeshData SphereFor(int triangles) {
   switch (triangles) {
     case 500:
@@ -26,6 +26,8 @@ MeshData SphereFor(int triangles) {
       return fixtures::UvSphere(32, 32);  // 1,984
     case 8000:
       return fixtures::UvSphere(64, 64);  // 8,064
+    case 65000:
+      return fixtures::UvSphere(256, 128);  // 65,024
     default:
       return fixtures::UvSphere(128, 126);  // 32,000
   }
@@ -61,6 +63,7 @@ BENCHMARK(BM_SplitSphereCapped)
     ->Arg(2000)
     ->Arg(8000)
     ->Arg(32000)
+    ->Arg(65000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplitSphereOpen)
     ->Arg(500)

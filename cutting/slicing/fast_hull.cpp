@@ -130,8 +130,7 @@ void FastHull::Split(const Vector3& localPointOnPlane, const Vector3& localPlane
     }
   }
 
-  detail::SplitWork work;
-  detail::HullSplitter splitter(source, localPointOnPlane, n, work);
+  detail::HullSplitter splitter(source, localPointOnPlane, n, detail::ThreadSplitWork());
   splitter.AssignVertices(listsA, listsB);
   splitter.AssignTriangles(listsA, listsB, cap);
   if (cap) FillCutEdges(splitter, *a, *b, n, uvMapper, colorMapper, center);
@@ -143,14 +142,15 @@ void FastHull::Split(const Vector3& localPointOnPlane, const Vector3& localPlane
 void FastHull::FillCutEdges(detail::HullSplitter& splitter, FastHull& a, FastHull& b,
                             const Vector3& n, const UvMapper* uvMapper,
                             const ColorMapper* colorMapper, Vector3& center) {
-  std::vector<Vector3> loopPoints;
-  std::vector<int> loopEdges;
+  detail::SplitWork& work = detail::ThreadSplitWork();
+  std::vector<Vector3>& loopPoints = work.loopPoints;
+  std::vector<int>& loopEdges = work.loopEdges;
   splitter.BuildLoops(loopPoints, loopEdges);
   if (loopPoints.empty()) return;
   center = detail::MeanPoint(loopPoints);
   Triangulator triangulator(loopPoints, loopEdges, n);
   std::optional<std::vector<int>> newEdges, newTriangleEdges;
-  std::vector<int> triangles;
+  std::vector<int>& triangles = work.capTriangles;
   triangulator.Fill(newEdges, triangles, newTriangleEdges);
   splitter.AppendCap(a.Lists(), b.Lists(), loopPoints, triangles, uvMapper, colorMapper);
 }

@@ -73,6 +73,11 @@ void Append(std::vector<T>* target, const std::vector<T>& values) {
 
 }  // namespace
 
+SplitWork& ThreadSplitWork() {
+  thread_local SplitWork work;
+  return work;
+}
+
 float LengthAlongAxis(std::span<const Vector3> vertices, const Vector3& axis) {
   if (vertices.empty()) return 0.0f;
   float lo = Dot(vertices[0], axis), hi = lo;

@@ -54,7 +54,15 @@ struct SplitWork {
   std::vector<Color32> colorsA, colorsB;
   std::vector<Vector4> tangentsA, tangentsB;
   std::vector<Vector2> uvsA, uvsB;
+  // The cap: loop points and edges, and its triangles.
+  std::vector<Vector3> loopPoints;
+  std::vector<int> loopEdges;
+  std::vector<int> capTriangles;
 };
+
+// Work lists kept for the splits of the calling thread, so one split after another reuses
+// their storage instead of allocating (and first touching) it again. Not for nested splits.
+SplitWork& ThreadSplitWork();
 
 // Largest minus smallest dot(vertex, axis); 0 without vertices.
 float LengthAlongAxis(std::span<const Vector3> vertices, const Vector3& axis);

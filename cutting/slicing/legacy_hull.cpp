@@ -154,18 +154,18 @@ void LegacyHull::Split(const Vector3& localPointOnPlane, const Vector3& localPla
         "channel");
     cap = false;
   }
-  detail::SplitWork work;
+  detail::SplitWork& work = detail::ThreadSplitWork();
   detail::HullSplitter splitter(source, localPointOnPlane, n, work);
   splitter.AssignVertices(listsA, listsB);
   splitter.AssignTriangles(listsA, listsB, cap);
   if (cap) {
-    std::vector<Vector3> loopPoints;
-    std::vector<int> loopEdges;
+    std::vector<Vector3>& loopPoints = work.loopPoints;
+    std::vector<int>& loopEdges = work.loopEdges;
     splitter.BuildLoops(loopPoints, loopEdges);
     if (!loopPoints.empty()) {
       Triangulator triangulator(loopPoints, loopEdges, n);
       std::optional<std::vector<int>> newEdges, newTriangleEdges;
-      std::vector<int> capTriangles;
+      std::vector<int>& capTriangles = work.capTriangles;
       triangulator.Fill(newEdges, capTriangles, newTriangleEdges);
       splitter.AppendCap(listsA, listsB, loopPoints, capTriangles, uvMapper, nullptr);
     }
