@@ -1,6 +1,7 @@
 #include "app/content/default_content.h"
 
 #include "app/content/customer_templates.h"
+#include "app/content/drink_templates.h"
 #include "app/content/embedded_data.h"
 #include "app/content/ingredient_templates.h"
 #include "app/content/knife_templates.h"
@@ -13,6 +14,8 @@
 #include "platform/scene/game_object.h"
 #include "stages/dough/dough_recipe_stage.h"
 #include "stages/drag_objects/drag_objects_recipe_stage.h"
+#include "stages/fridge/fridge_recipe_stage.h"
+#include "stages/mixing/mixing_recipe_stages.h"
 #include "stages/serving/serving_recipe_stages.h"
 
 namespace content {
@@ -37,6 +40,8 @@ void RegisterDefaultContent() {
   RegisterServingRecipeStages();
   RegisterDragObjectsRecipeStages();
   RegisterDoughRecipeStages();
+  RegisterFridgeRecipeStages();
+  RegisterMixingRecipeStages();
   ResourceManager::SetIngredientTypeReader([](const platform::GameObject& templ) {
     const Cuttable* cuttable = templ.GetComponent<Cuttable>();
     return cuttable ? cuttable->IngredientType() : IngredientType::None;
@@ -44,6 +49,7 @@ void RegisterDefaultContent() {
   RegisterIngredientTemplates();
   RegisterKnifeTemplates();
   RegisterLevelTemplates();
+  RegisterDrinkTemplates();
   RegisterCustomerTemplates();
 }
 

@@ -126,7 +126,12 @@ TEST_F(DefaultContentTest, RecipesCoverScriptedDaysAndACycleWithKnownIngredients
   ResourceManager* resources = ResourceManager::Instance();
   for (const auto& recipe : recipes->recipes) {
     SCOPED_TRACE(recipe->recipeKey);
-    EXPECT_GT(recipe->CutCount(), 0);
+    // Drinks and weighed dishes start at the fridge and cut nothing.
+    const bool fromFridge =
+        recipe->stages.front()->CurrentLevelStageType() == LevelStageType::Fridge;
+    if (!fromFridge) {
+      EXPECT_GT(recipe->CutCount(), 0);
+    }
     EXPECT_GT(recipe->defaultCoinsReward, 0);
     for (const auto& info : recipe->ingredientsInfos) {
       // The spawner hands the recipe's cut tuning to the template's cuttable.

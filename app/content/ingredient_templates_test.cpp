@@ -76,7 +76,7 @@ TEST_F(IngredientDesignsTest, ShippedDataLoadsWithoutComplaint) {
   platform::LogCapture log;
   content::LoadIngredientDesigns();
   EXPECT_EQ(log.Count(platform::LogLevel::kError), 0);
-  ASSERT_EQ(content::IngredientDesigns().size(), 8u);
+  ASSERT_EQ(content::IngredientDesigns().size(), 10u);
   const content::IngredientDesign* banana = content::FindIngredientDesign(IngredientType::Banana);
   ASSERT_NE(banana, nullptr);
   EXPECT_EQ(banana->templateName, "Banana");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/content/counter_stage_templates.h"
+#include "app/content/drink_templates.h"
 #include "app/content/ingredient_meshes.h"
 #include "app/content/template_parts.h"
 #include "cutting/cutting_board.h"
@@ -22,6 +23,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/template_registry.h"
+#include "stages/fridge/kitchen_scales_container.h"
 #include "stages/serving/plate.h"
 #include "stages/serving/plate_level_stage.h"
 
@@ -149,6 +151,9 @@ std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
   plate->changeDragDuration = 0.5f;
   plate->removeOffset = Vector3(0, 4.0f, 0);
   plate->removeTranslateSettings.duration = 0.5f;
+  // After a fridge, the fridge's fruit lands here and is weighed.
+  plateObject->AddComponent<KitchenScalesContainer>()->ingredientsTargetAreaBounds = {
+      Vector3(0.0f, 1.0f, 0.0f), Vector3(PLATE_SIZE.x * 0.3f, 0.2f, PLATE_SIZE.z * 0.3f)};
 
   // Unloading tips the plate and back; the tip's end state ends the emptying.
   GameObject* tilt = Child(*plateObject, "Tilt", Vector3::Zero);
@@ -177,7 +182,8 @@ std::unique_ptr<GameObject> BuildLevelTemplate() {
   std::vector<platform::Handle<LevelStage>> stages;
   for (const char* name : {CUTTING_BOARD_STAGE_TEMPLATE, PLATE_STAGE_TEMPLATE, BOWL_STAGE_TEMPLATE,
                            PIE_PLATE_STAGE_TEMPLATE, CUT_OBJECTS_STAGE_TEMPLATE,
-                           CLEAN_TABLE_STAGE_TEMPLATE, DRAG_OBJECTS_STAGE_TEMPLATE}) {
+                           CLEAN_TABLE_STAGE_TEMPLATE, DRAG_OBJECTS_STAGE_TEMPLATE,
+                           FRIDGE_STAGE_TEMPLATE, BLENDER_STAGE_TEMPLATE, GLASS_STAGE_TEMPLATE}) {
     GameObject* templ = platform::TemplateRegistry::Find(name);
     if (LevelStage* stage = templ ? templ->GetComponent<LevelStage>() : nullptr) {
       stages.emplace_back(stage);

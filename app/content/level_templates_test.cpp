@@ -21,6 +21,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/template_registry.h"
+#include "stages/fridge/fridge_level_stage.h"
 #include "stages/serving/plate_level_stage.h"
 
 namespace {
@@ -85,8 +86,10 @@ TEST_F(LevelTemplatesTest, EveryRecipeBuildsOneStagePerStepAndTheBoardGetsTheEqu
     for (std::size_t i = 0; i < stages.size(); ++i) {
       const LevelStageType kind = stages[i]->StageType();
       EXPECT_EQ(kind, recipe->stages[i]->CurrentLevelStageType());
-      // Free cutting and dragging happen on the counter, without a utensil of their own.
-      if (kind != LevelStageType::DragObjects && kind != LevelStageType::CutObjects) {
+      // Free cutting and dragging happen on the counter, and the fridge hands its fruit to the
+      // next stage's utensil: none of them has a utensil of its own.
+      if (kind != LevelStageType::DragObjects && kind != LevelStageType::CutObjects &&
+          kind != LevelStageType::Fridge) {
         EXPECT_NE(stages[i]->TablewareContainer(), nullptr);
       }
     }
@@ -95,6 +98,13 @@ TEST_F(LevelTemplatesTest, EveryRecipeBuildsOneStagePerStepAndTheBoardGetsTheEqu
       ASSERT_NE(board->CuttingBoard()->CurrentKnife(), nullptr);
       EXPECT_EQ(board->CuttingBoard()->CurrentKnife()->GetGameObject().Name().rfind("KnifeChef", 0),
                 0u);
+    }
+    if (auto* fridge = dynamic_cast<FridgeLevelStage*>(stages.front())) {
+      // The fridge fills the scales of the stage after it with everything its recipe asks for.
+      EXPECT_NE(fridge->KitchenScalesContainer(), nullptr);
+      EXPECT_GT(fridge->IngredientsSpawnController()->MinTargetMass(), 0.0f);
+      EXPECT_FLOAT_EQ(fridge->IngredientsSpawnController()->MinTargetMass(),
+                      fridge->CalculateMinTargetMass(recipe.get()));
     }
     RunFrames(2);
     platform::Destroy(&level->GetGameObject());

@@ -7,6 +7,9 @@ std::unique_ptr<StagePlayer> MakeCuttingBoardPlayer();
 std::unique_ptr<StagePlayer> MakeCutObjectsPlayer();
 std::unique_ptr<StagePlayer> MakeCleanTablePlayer();
 std::unique_ptr<StagePlayer> MakeDragObjectsPlayer();
+std::unique_ptr<StagePlayer> MakeFridgePlayer();
+std::unique_ptr<StagePlayer> MakeBlenderPlayer();
+std::unique_ptr<StagePlayer> MakeGlassPlayer();
 
 namespace {
 
@@ -21,6 +24,9 @@ const StagePlayerEntry STAGE_PLAYERS[] = {
     {LevelStageType::CutObjects, &MakeCutObjectsPlayer},
     {LevelStageType::CleanTable, &MakeCleanTablePlayer},
     {LevelStageType::DragObjects, &MakeDragObjectsPlayer},
+    {LevelStageType::Fridge, &MakeFridgePlayer},
+    {LevelStageType::BlenderStage, &MakeBlenderPlayer},
+    {LevelStageType::Glass, &MakeGlassPlayer},
 };
 
 }  // namespace
