@@ -162,7 +162,7 @@ TEST_F(DefaultContentTest, RecipesCoverScriptedDaysAndACycleWithKnownIngredients
     }
     const LevelStageType serving = recipe->stages.back()->CurrentLevelStageType();
     EXPECT_TRUE(serving == LevelStageType::PlateStage || serving == LevelStageType::PiePlate ||
-                serving == LevelStageType::Bowl)
+                serving == LevelStageType::Bowl || serving == LevelStageType::Glass)
         << static_cast<int>(serving);
     EXPECT_NE(CustomerSettingsLibrary::Find(recipe->customerSettings), nullptr)
         << recipe->customerSettings;
