@@ -55,6 +55,13 @@ std::function<void(GameScreen&)>& Extender() {
 }
 
 constexpr float SCREEN_FADE = 0.25f;
+// The screens' colours: orange buttons with white labels, dark text elsewhere.
+constexpr platform::Color BUTTON_COLOR{0.96f, 0.52f, 0.13f, 1.0f};
+constexpr platform::Color BUTTON_TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr platform::Color TEXT_COLOR{0.22f, 0.13f, 0.07f, 1.0f};
+constexpr platform::Color ANNOUNCER_COLOR{0.95f, 0.35f, 0.1f, 1.0f};
+constexpr platform::Color COIN_COLOR{1.0f, 0.8f, 0.15f, 1.0f};
+constexpr platform::Color BAR_COLOR{0.35f, 0.78f, 0.3f, 1.0f};
 constexpr float COVER_FADE = 0.3f;
 constexpr float POP = 0.3f;
 
@@ -89,6 +96,7 @@ platform::Text* Label(const std::string& name, GameObject& parent, const std::st
   auto* t = o->AddComponent<platform::Text>();
   t->SetText(text);
   t->SetFontSize(fontSize);
+  t->SetColor(TEXT_COLOR);
   t->SetRaycastTarget(false);
   return t;
 }
@@ -151,10 +159,11 @@ MBTweenAnimation* ScreenFade(GameObject& screen, const std::string& name, float 
 UIAnimatedButtonWrapper* AnimatedButton(const std::string& name, GameObject& parent,
                                         const std::string& text, Vector2 anchor, Vector2 position) {
   GameObject* o = Box(name, parent, anchor, position, {360.0f, 120.0f});
-  Picture(*o, true);
+  Picture(*o, true)->SetColor(BUTTON_COLOR);
   auto* wrapper = o->AddComponent<UIAnimatedButtonWrapper>();
   wrapper->button = o->AddComponent<platform::Button>();
   wrapper->label = Label("Label", *o, text, 48, {0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 100.0f});
+  wrapper->label->SetColor(BUTTON_TEXT_COLOR);
   wrapper->showTween = ScaleTimeline(*o, "ShowTween", 0.0f, 1.0f, POP);
   return wrapper;
 }
@@ -166,6 +175,7 @@ AnnouncerController* Announcer(const std::string& name, GameObject& parent,
   announcer->progressAnnouncers = std::move(texts);
   announcer->announcerText = o->AddComponent<platform::Text>();
   announcer->announcerText->SetFontSize(72);
+  announcer->announcerText->SetColor(ANNOUNCER_COLOR);
   announcer->announcerText->SetRaycastTarget(false);
   announcer->announcerTween = ScaleTimeline(*o, "AnnouncerTween", 0.0f, 1.0f, 0.6f);
   return announcer;
@@ -241,6 +251,7 @@ ResultEmojiPanel* BuildEmojiPanel(GameObject& parent) {
   auto* fill = Picture(*barObject);
   fill->SetType(platform::Image::Type::kFilled);
   fill->SetFillMethod(platform::Image::FillMethod::kHorizontal);
+  fill->SetColor(BAR_COLOR);
   bar->progressBar = fill;
   panel->progressBar = bar;
   panel->levelResultLabel =
@@ -373,7 +384,7 @@ std::unique_ptr<GameObject> BuildDayTarget() {
 std::unique_ptr<GameObject> BuildFlyingCoin() {
   auto templ = GameObject::CreateTemplate(UiTemplates::FLYING_COIN);
   AddRect(*templ, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f});
-  Picture(*templ);
+  Picture(*templ)->SetColor(COIN_COLOR);
   return templ;
 }
 
@@ -401,6 +412,7 @@ std::unique_ptr<GameObject> BuildUiRoot() {
   auto* counter = counterObject->AddComponent<UIValueCounter>();
   GameObject* coin = Box("Coin", *counterObject, {0.5f, 0.5f}, {-90.0f, 0.0f}, {70.0f, 70.0f});
   counter->valueImage = Picture(*coin);
+  counter->valueImage->SetColor(COIN_COLOR);
   counter->valueLabel =
       Label("Value", *counterObject, "0", 48, {0.5f, 0.5f}, {40.0f, 0.0f}, {180.0f, 80.0f});
   counter->showAnimation = FadeTimeline(*counterObject, "Show", 0.0f, 1.0f, POP);

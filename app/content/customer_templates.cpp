@@ -85,6 +85,8 @@ CustomerPartData Part(const char* name) {
   return data;
 }
 
+constexpr float ORDER_BUBBLE_SCALE = 0.003f;
+
 GameObject* Child(GameObject& parent, const char* name, const Vector3& at) {
   GameObject* o = GameObject::Create(name, &parent.GetTransform());
   o->GetTransform().SetLocalPosition(at);
@@ -115,8 +117,13 @@ std::unique_ptr<GameObject> BuildCustomerBody() {
   customer->leftHandTransform = &Child(*root, "LeftHand", Vector3(-0.45f, 1.0f, 0))->GetTransform();
   customer->rightHandTransform =
       &Child(*root, "RightHand", Vector3(0.45f, 1.0f, 0))->GetTransform();
-  customer->recipeEmojiTransform =
-      &Child(*root, "OrderBubble", Vector3(0.8f, 2.4f, 0))->GetTransform();
+  // The order bubble is a world-space canvas of a few hundred units: the mount makes it about a
+  // metre wide and turns it so it reads from the customer's front.
+  platform::Transform& bubbleMount =
+      Child(*root, "OrderBubble", Vector3(0.8f, 2.4f, 0))->GetTransform();
+  bubbleMount.SetLocalScale(Vector3(ORDER_BUBBLE_SCALE, ORDER_BUBBLE_SCALE, ORDER_BUBBLE_SCALE));
+  bubbleMount.SetLocalRotation(platform::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+  customer->recipeEmojiTransform = &bubbleMount;
   customer->emojiEffectTransform = &Child(*root, "Emoji", Vector3(0, 2.6f, 0))->GetTransform();
   if (GameObject* bubble = TemplateRegistry::Find(UiTemplates::RECIPE_EMOJI)) {
     customer->recipeEmojiTemplate = bubble->GetComponent<RecipeEmoji>();

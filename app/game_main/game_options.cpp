@@ -63,6 +63,24 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
         return parsed;
       }
       o.seed = static_cast<unsigned>(n);
+    } else if (arg == "--window" && !hasValue) {
+      o.window = true;
+    } else if (arg == "--autoplay" && !hasValue) {
+      o.autoplay = true;
+    } else if (arg == "--screenshot") {
+      if (!takeValue() || value.empty()) {
+        parsed.error = "--screenshot needs a file name";
+        return parsed;
+      }
+      o.screenshot = value;
+    } else if (arg == "--frames") {
+      long long n = 0;
+      if (!takeValue() || !ParseWhole(value, 1, GameOptions::MAX_FRAMES, n)) {
+        parsed.error =
+            "--frames needs a whole number from 1 to " + std::to_string(GameOptions::MAX_FRAMES);
+        return parsed;
+      }
+      o.frames = static_cast<int>(n);
     } else if (arg == "--data-dir") {
       if (!takeValue() || value.empty()) {
         parsed.error = "--data-dir needs a folder (a value starting with \"--\" is not one)";
@@ -74,6 +92,11 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
       return parsed;
     }
   }
+  if (o.autoplay && !o.window) {
+    parsed.error = "--autoplay goes with --window (the headless run always plays by itself)";
+  } else if (o.frames && !o.window && !o.screenshot) {
+    parsed.error = "--frames goes with --window or --screenshot";
+  }
   return parsed;
 }
 
@@ -84,15 +107,22 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv) {
 }
 
 std::string GameUsage() {
-  return "usage: kitchen_chop [--customers N] [--seed S] [--data-dir DIR] [--verbose] [--help]\n"
+  return "usage: kitchen_chop [--customers N] [--seed S] [--data-dir DIR] [--window [--autoplay]]\n"
+         "                    [--screenshot FILE [--frames N]] [--verbose] [--help]\n"
          "Plays the restaurant headless on the built-in content with an autoplay finger and\n"
          "prints one line per customer and a summary. Progress (level number, coins) is kept in\n"
          "the data folder, so the next run goes on from there.\n"
-         "  --customers N   customers to serve (default 12)\n"
-         "  --seed S        random seed (default 1)\n"
-         "  --data-dir DIR  folder of the stored settings and the kit's files\n"
-         "  --verbose       show the game's log\n"
-         "  --help          this text\n";
+         "  --customers N     customers to serve (default 12; headless runs)\n"
+         "  --seed S          random seed (default 1)\n"
+         "  --data-dir DIR    folder of the stored settings and the kit's files\n"
+         "  --window          open a 540x960 window and play with the mouse as a finger;\n"
+         "                    Escape pauses and resumes, closing the window quits\n"
+         "  --autoplay        with --window: the built-in finger plays on screen at real speed\n"
+         "  --screenshot FILE run N frames of the autoplay (off-screen without --window) and\n"
+         "                    write the last one as a PNG\n"
+         "  --frames N        frames to run with --screenshot (default 300) or --window\n"
+         "  --verbose         show the game's log\n"
+         "  --help            this text\n";
 }
 
 }  // namespace game_main

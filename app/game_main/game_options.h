@@ -1,4 +1,5 @@
-// The main job's command line: --customers N, --seed S, --data-dir DIR, --verbose, --help.
+// The main job's command line: --customers N, --seed S, --data-dir DIR, --window, --autoplay,
+// --screenshot FILE, --frames N, --verbose, --help.
 //
 // ParseGameOptions never exits: a bad command line comes back as an error text for the caller
 // to print (with a non-zero exit), --help as showHelp.
@@ -14,10 +15,18 @@ struct GameOptions {
   static constexpr int DEFAULT_CUSTOMERS = 12;
   static constexpr int MAX_CUSTOMERS = 100000;
   static constexpr unsigned DEFAULT_SEED = 1;
+  static constexpr int DEFAULT_SCREENSHOT_FRAMES = 300;
+  static constexpr int MAX_FRAMES = 100000000;
 
   int customers = DEFAULT_CUSTOMERS;
   unsigned seed = DEFAULT_SEED;
   std::optional<std::string> dataDir;
+  // A window a person plays in (with autoplay: the built-in finger plays on screen).
+  bool window = false;
+  bool autoplay = false;
+  // Runs `frames` frames and writes the last one as a PNG (off-screen unless with --window).
+  std::optional<std::string> screenshot;
+  std::optional<int> frames;
   bool verbose = false;
   bool showHelp = false;
 };

@@ -31,6 +31,19 @@ TEST(GameOptionsTest, EveryOptionInBothSpellings) {
   EXPECT_EQ(b.options.seed, 0u);
   EXPECT_EQ(b.options.dataDir, "d");
   EXPECT_TRUE(b.options.showHelp);
+
+  const ParsedOptions w = ParseGameOptions(std::vector<std::string>{"--window", "--autoplay"});
+  ASSERT_TRUE(w.Ok()) << w.error;
+  EXPECT_TRUE(w.options.window);
+  EXPECT_TRUE(w.options.autoplay);
+  EXPECT_FALSE(w.options.screenshot);
+
+  const ParsedOptions shot =
+      ParseGameOptions(std::vector<std::string>{"--screenshot", "out.png", "--frames=240"});
+  ASSERT_TRUE(shot.Ok()) << shot.error;
+  EXPECT_EQ(shot.options.screenshot, "out.png");
+  EXPECT_EQ(shot.options.frames, 240);
+  EXPECT_FALSE(shot.options.window);
 }
 
 TEST(GameOptionsTest, BadCommandLinesAreRefusedWithTheReason) {
@@ -54,7 +67,12 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithTheReason) {
       {{"--data-dir=--customers"}, "--data-dir"},
       {{"--customers", "--seed", "3"}, "--customers"},
       {{"--verbose=1"}, "unknown option"},
-      {{"--frames", "10"}, "unknown option"},
+      {{"--frames", "10"}, "--frames goes with"},
+      {{"--window", "--frames", "0"}, "--frames"},
+      {{"--screenshot"}, "--screenshot"},
+      {{"--screenshot="}, "--screenshot"},
+      {{"--autoplay"}, "--autoplay goes with --window"},
+      {{"--window=1"}, "unknown option"},
       {{"customers"}, "unknown option"},
   };
   for (const Case& c : cases) {
@@ -66,7 +84,8 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithTheReason) {
 
 TEST(GameOptionsTest, UsageNamesEveryOption) {
   const std::string usage = GameUsage();
-  for (const char* option : {"--customers", "--seed", "--data-dir", "--verbose", "--help"}) {
+  for (const char* option : {"--customers", "--seed", "--data-dir", "--window", "--autoplay",
+                             "--screenshot", "--frames", "--verbose", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -1,8 +1,11 @@
 #include "app/game_main/game_run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <ostream>
 
 #include "app/content/default_content.h"
@@ -30,6 +33,7 @@
 #include "platform/storage/json.h"
 #include "platform/storage/settings_store.h"
 #include "platform/storage/text_file.h"
+#include "platform/window/game_view.h"
 #include "publisher_kit/novari.h"
 #include "publisher_kit/novari_app.h"
 
@@ -246,7 +250,8 @@ std::string FormatStagesPlayed(const std::vector<ServedCustomer>& customers) {
   return text;
 }
 
-GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
+GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostream& err,
+                      const RunHooks* hooks) {
   GameRunResult result;
   auto fail = [&](int code, const std::string& why) {
     result.exitCode = code;
@@ -275,10 +280,6 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
   result.startLevelNumber = StoredLevelNumber();
   result.startCoins = StoredCoins();
   const int target = result.startLevelNumber + options.customers;
-  out << "kitchen_chop: serving " << options.customers << " customers from level "
-      << result.startLevelNumber + 1 << " with " << result.startCoins << " coins (seed "
-      << options.seed << ", data in " << platform::DataFolder::Path() << ")" << std::endl;
-
   CustomerRecorder recorder(out, result);
   platform::ScopedSubscription dayWatch(
       PlainDayResultScreen::OnDayCredited().Subscribe([&](int coins) {
@@ -287,17 +288,68 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
             << std::endl;
       }));
   Autoplay autoplay(options.seed);
+
+  // The window (a person plays, or watches the autoplay) or the off-screen view of a screenshot.
+  std::unique_ptr<platform::GameView> view;
+  if (options.window || options.screenshot) {
+    platform::WindowSettings settings;
+    settings.offscreen = !options.window;
+    settings.vsync = options.window && !options.screenshot;
+    std::string why;
+    view = platform::GameView::Open(settings, why);
+    if (!view) return fail(1, why);
+    if (options.window) {
+      out << "kitchen_chop: window open (" << view->Window().Width() << "x"
+          << view->Window().Height() << "); Escape pauses, closing the window quits" << std::endl;
+    }
+  }
+  const bool fingerPlays = !options.window || options.autoplay;
+  const bool realTime = options.window && !options.screenshot;
+  // 0: no limit.
+  long long frameLimit = 0;
+  if (options.frames) {
+    frameLimit = *options.frames;
+  } else if (options.screenshot && !options.window) {
+    frameLimit = GameOptions::DEFAULT_SCREENSHOT_FRAMES;
+  }
+  const std::string from = " from level " + std::to_string(result.startLevelNumber + 1) + " with " +
+                           std::to_string(result.startCoins) + " coins (seed " +
+                           std::to_string(options.seed) + ", data in " +
+                           platform::DataFolder::Path() + ")";
+  if (options.screenshot) {
+    out << "kitchen_chop: autoplay for a screenshot" << from << std::endl;
+  } else if (options.window) {
+    out << "kitchen_chop: playing in a window" << from << std::endl;
+  } else {
+    out << "kitchen_chop: serving " << options.customers << " customers" << from << std::endl;
+  }
   StartupStep("LoadScene", [] { platform::SceneManager::LoadScene(LOADING_SCENE); });
 
   const float frame = engine.Settings().frameDeltaTime;
   long long lastProgressFrame = 0;
   std::size_t served = 0;
   int level = StoredLevelNumber();
+  double played = 0.0;  // seconds the game has run (pauses excluded)
+  bool paused = false;
+  auto lastClock = std::chrono::steady_clock::now();
   while (true) {
+    if (hooks && hooks->beforeFrame && !hooks->beforeFrame(result.frames)) break;
+    if (view) {
+      const platform::WindowEvents events = view->PumpEvents();
+      if (events.quit) break;
+      for (int i = 0; i < events.pauseToggles; ++i) {
+        paused = !paused;
+        engine.SetAppPaused(paused);  // the application manager saves on pause
+        out << (paused ? "paused" : "resumed") << std::endl;
+      }
+    }
     recorder.Watch();
     const int stored = StoredLevelNumber();
-    if (result.customers.size() >= static_cast<std::size_t>(options.customers) &&
-        stored >= target) {
+    if (frameLimit > 0) {
+      if (result.frames >= frameLimit) break;
+    } else if (!options.window &&
+               result.customers.size() >= static_cast<std::size_t>(options.customers) &&
+               stored >= target) {
       break;
     }
     if (result.customers.size() != served || stored != level) {
@@ -305,15 +357,49 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
       level = stored;
       lastProgressFrame = result.frames;
     }
-    if (result.frames - lastProgressFrame > MAX_FRAMES_PER_CUSTOMER) {
+    if (fingerPlays && result.frames - lastProgressFrame > MAX_FRAMES_PER_CUSTOMER) {
       engine.Quit();
       return fail(1, "the game stopped moving at level " + std::to_string(stored + 1) + " after " +
                          std::to_string(result.customers.size()) + " customers; the autoplay was " +
                          autoplay.Doing());
     }
-    autoplay.BeforeFrame(static_cast<double>(result.frames) * frame);
-    engine.Step();
-    ++result.frames;
+    float delta = frame;
+    if (realTime) {
+      const auto now = std::chrono::steady_clock::now();
+      delta = std::clamp(std::chrono::duration<float>(now - lastClock).count(), 0.0f, 0.1f);
+      lastClock = now;
+    }
+    if (!paused) {
+      if (fingerPlays) autoplay.BeforeFrame(played);
+      engine.Step(delta);
+      played += delta;
+      ++result.frames;
+    }
+    if (view) {
+      view->Render();
+      if (hooks && hooks->afterFrame) hooks->afterFrame(result.frames);
+      const bool last = frameLimit > 0 && result.frames >= frameLimit;
+      if (last && options.screenshot) {
+        std::string why;
+        if (!view->Capture(*options.screenshot, why)) {
+          engine.Quit();
+          return fail(1, why);
+        }
+        out << "screenshot: " << *options.screenshot << " after " << result.frames << " frames"
+            << std::endl;
+      }
+      if (options.window) view->Present();
+    }
+  }
+  if (options.screenshot && !(frameLimit > 0 && result.frames >= frameLimit) && view) {
+    // The window closed first: the last frame still makes the picture.
+    std::string why;
+    if (!view->Capture(*options.screenshot, why)) {
+      engine.Quit();
+      return fail(1, why);
+    }
+    out << "screenshot: " << *options.screenshot << " after " << result.frames << " frames"
+        << std::endl;
   }
 
   engine.Quit();  // the application manager saves the stored settings
@@ -321,12 +407,16 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
   result.finalLevelNumber = StoredLevelNumber();
   result.finalCoins = StoredCoins();
   out << "served " << result.customers.size() << " customers over " << result.days
-      << " finished days in " << result.frames << " frames ("
-      << static_cast<double>(result.frames) * frame << " s): coins " << result.startCoins << " -> "
-      << result.finalCoins << ", stored level number " << result.finalLevelNumber
-      << " (the next customer is level " << result.finalLevelNumber + 1 << "), " << autoplay.Taps()
-      << " taps and " << autoplay.Chops() << " chops" << std::endl;
+      << " finished days in " << result.frames << " frames (" << played << " s): coins "
+      << result.startCoins << " -> " << result.finalCoins << ", stored level number "
+      << result.finalLevelNumber << " (the next customer is level " << result.finalLevelNumber + 1
+      << "), " << autoplay.Taps() << " taps and " << autoplay.Chops() << " chops" << std::endl;
   out << FormatStagesPlayed(result.customers) << std::endl;
+  if (view) {
+    const platform::RenderStats stats = view->Backend().Stats();
+    out << "render: " << stats.drawCalls << " draw calls, " << stats.triangles << " triangles, "
+        << stats.cachedMeshes << " meshes on the GPU in the last frame" << std::endl;
+  }
   if (const std::string why = platform::Settings::Store().Unwritable(); !why.empty()) {
     // Said at the start; the run played on without saving, as it was told.
     err << "kitchen_chop: progress was not saved: " << why << std::endl;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -54,7 +55,17 @@ struct GameRunResult {
 // Frames one customer may take before the run is called stuck (10 minutes at 60 fps).
 inline constexpr int MAX_FRAMES_PER_CUSTOMER = 60 * 60 * 10;
 
-GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostream& err);
+// Test hooks into the frame loop: before each frame's events are read (false stops the run as a
+// closed window does) and after each frame was stepped and drawn (`frames` frames so far).
+struct RunHooks {
+  std::function<bool(long long frames)> beforeFrame;
+  std::function<void(long long frames)> afterFrame;
+};
+
+// With --window a person plays at real speed; with --screenshot the frames are the headless
+// run's fixed 1/60 s steps, drawn in the window or off-screen.
+GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostream& err,
+                      const RunHooks* hooks = nullptr);
 
 // "very happy", "happy", "sad", "very sad" or "none".
 const char* ReactionName(CustomerReactionType reaction);

@@ -4,6 +4,7 @@
 
 #include "platform/events/test_reset.h"
 #include "platform/log/log.h"
+#include "platform/render/debug_gui_draw.h"
 
 namespace {
 struct GuiState {
@@ -28,12 +29,14 @@ void ImmediateGui::Begin() {
   GuiState& s = State();
   s.current.clear();
   s.inPass = true;
+  platform::DebugGuiDraw::BeginPass();
 }
 
 void ImmediateGui::End() {
   GuiState& s = State();
   if (!s.inPass) return;
   s.inPass = false;
+  platform::DebugGuiDraw::EndPass();
   s.last = s.current;
   s.clicks.clear();
   ++s.passes;
@@ -47,6 +50,7 @@ void ImmediateGui::Label(const std::string& text) {
     return;
   }
   State().current.push_back("Label:" + text);
+  platform::DebugGuiDraw::Label(text);
 }
 
 bool ImmediateGui::Button(const std::string& text) {
@@ -56,8 +60,10 @@ bool ImmediateGui::Button(const std::string& text) {
     return false;
   }
   s.current.push_back("Button:" + text);
+  // A press on screen counts as much as a queued click.
+  const bool pressed = platform::DebugGuiDraw::Button(text);
   auto it = std::find(s.clicks.begin(), s.clicks.end(), text);
-  if (it == s.clicks.end()) return false;
+  if (it == s.clicks.end()) return pressed;
   s.clicks.erase(it);
   return true;
 }

@@ -40,6 +40,8 @@ Camera* Camera::Main() {
   return cams.empty() ? nullptr : cams.front();
 }
 
+Camera* Camera::Rendering() { return g_rendering; }
+
 Camera* Camera::Current() { return g_rendering ? g_rendering : Main(); }
 
 void Camera::OnActivate() { ActiveCameras().push_back(this); }

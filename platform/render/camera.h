@@ -29,6 +29,8 @@ class Camera : public Component {
 
   static Camera* Main();
   static Camera* Current();
+  // The camera inside Render() now, or null.
+  static Camera* Rendering();
 
   bool IsMain() const { return _isMain; }
   void SetIsMain(bool main) { _isMain = main; }
