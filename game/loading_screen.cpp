@@ -63,7 +63,8 @@ void LoadingScreen::OnFirstFrame() {
 platform::Routine LoadingScreen::WaitAndLoad() {
   const double deadline = platform::Time::UnscaledTimeSinceStart() + KIT_TIMEOUT_SECONDS;
   while (!Novari::isInitialized()) {
-    if (platform::Time::UnscaledTimeSinceStart() >= deadline) {
+    if (platform::Time::UnscaledTimeSinceStart() >= deadline &&
+        Novari::initState() != Novari::InitState::RemoteConfig) {
       platform::LogWarning("LoadingScreen: the publisher kit did not start within ",
                            KIT_TIMEOUT_SECONDS, " s; loading the game with the settings in force");
       break;

@@ -3,8 +3,10 @@
 //
 // LoadProgress() is the game-scene load progress for the loading bar (0 while waiting for the
 // kit). A kit that has not finished within KIT_TIMEOUT_SECONDS (unscaled) no longer holds the
-// game back: the settings in force (cached, embedded or defaults) are applied and loading goes
-// on. Each remote JSON text is parsed on its own; a bad one is logged and skipped.
+// game back, unless it is still waiting for the remote configuration, whose request has its own
+// time-out in wall time (a headless run steps frames faster than real time): then the settings
+// in force (cached, embedded or defaults) are applied and loading goes on. Each remote JSON text is
+// parsed on its own; a bad one is logged and skipped.
 #pragma once
 
 #include <optional>

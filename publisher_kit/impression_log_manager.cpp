@@ -71,8 +71,15 @@ int64_t ImpressionLogManager::Now() const {
 void ImpressionLogManager::Init() {
   if (novari_files::Exists(FILE_NAME)) {
     ImpressionData data = ReadAllImpressions();
-    std::lock_guard<std::mutex> guard(_lock);
-    _data = std::move(data);
+    // Nothing usable (an empty or damaged log, kept aside): it starts anew on disk at once.
+    const bool usable = data.FirstStartTimestamp != 0 || !data.Data.empty();
+    {
+      std::lock_guard<std::mutex> guard(_lock);
+      _data = std::move(data);
+      if (usable) return;
+      _data.FirstStartTimestamp = Now();
+    }
+    SaveImpressionData();
     return;
   }
   {

@@ -1,5 +1,6 @@
 #include "publisher_kit/kit_files.h"
 
+#include <cstdio>
 #include <random>
 
 #include "platform/log/log.h"
@@ -35,6 +36,12 @@ std::string KeepDamaged(const std::string& name) {
   const std::string path = DataPath(name);
   if (path.empty() || !platform::FileExists(path)) return std::string();
   return platform::KeepDamagedCopy(path).value_or(std::string());
+}
+
+std::string MoveDamagedAside(const std::string& name) {
+  const std::string aside = KeepDamaged(name);
+  if (!aside.empty()) std::remove(DataPath(name).c_str());
+  return aside;
 }
 
 std::optional<std::string> ReadResource(const std::string& name) {

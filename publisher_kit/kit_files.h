@@ -19,6 +19,9 @@ bool Write(const std::string& name, const std::string& text);
 // Keeps a copy of a damaged file beside it ("<name>.damaged-<time>") before it is overwritten;
 // the copy's path, or empty when there is none (logged).
 std::string KeepDamaged(const std::string& name);
+// As KeepDamaged, then removes the file (for files the kit only reads, so a damaged one is not
+// read and reported again at every start).
+std::string MoveDamagedAside(const std::string& name);
 // The application's text resource of that name (embedded default), or nullopt.
 std::optional<std::string> ReadResource(const std::string& name);
 

@@ -118,9 +118,12 @@ void RemoteConfigManager::initLocal(const std::string& appKey, const std::string
       SendEvent("config_loaded", "cached");
       platform::LogInfo("Success from cached.");
       if (TakeText(*text, "initLocal")) return;
-      platform::LogWarning("RemoteConfigManager initLocal: damaged cached configuration ", name,
-                           ", using the embedded one");
     }
+    // Moved aside, so the next start neither reads nor reports it again.
+    const std::string aside = novari_files::MoveDamagedAside(name);
+    platform::LogWarning("RemoteConfigManager initLocal: damaged cached configuration ", name,
+                         aside.empty() ? std::string() : ", moved to " + aside,
+                         ", using the embedded one");
   }
   std::optional<std::string> embedded = novari_files::ReadResource(name);
   if (!embedded) return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 #include "app/content/default_content.h"
 #include "app/game_main/autoplay.h"
@@ -356,6 +357,12 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
       served = result.customers.size();
       level = stored;
       lastProgressFrame = result.frames;
+    }
+    if (Novari::initState() == Novari::InitState::RemoteConfig) {
+      // The kit waits for the configuration service (its time-out counts wall time): no frame
+      // counts against the game meanwhile, and the loop does not spin.
+      lastProgressFrame = result.frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (fingerPlays && result.frames - lastProgressFrame > MAX_FRAMES_PER_CUSTOMER) {
       engine.Quit();

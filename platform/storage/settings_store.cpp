@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -20,6 +22,47 @@ namespace {
 constexpr const char* kInts = "ints";
 constexpr const char* kFloats = "floats";
 constexpr const char* kStrings = "strings";
+
+// `text` with every number outside strings that overflows a double (1e400) replaced by null, so
+// one such value reads as a value of the wrong type instead of spoiling the whole file.
+std::string WithoutOverflowingNumbers(const std::string& text, bool& replaced) {
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false;
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c != '-' && (c < '0' || c > '9')) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr) ++end;
+    const std::string token = text.substr(i, end - i);
+    if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+      out += "null";
+      replaced = true;
+    } else {
+      out += token;
+    }
+    i = end;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -64,8 +107,11 @@ void SettingsStore::Load() {
   // Every fault is named; the values that read correctly are kept.
   std::vector<std::string> faults;
   bool replaced = false;
-  const std::string clean = ReplaceInvalidUtf8(*text, &replaced);
+  std::string clean = ReplaceInvalidUtf8(*text, &replaced);
   if (replaced) faults.push_back("holds bytes that are not UTF-8, replaced");
+  bool overflowing = false;
+  clean = WithoutOverflowingNumbers(clean, overflowing);
+  if (overflowing) faults.push_back("holds numbers beyond any range, read as null");
   const std::optional<Json> json = ParseJson(clean, "settings file " + path);
   if (!json) {
     faults.push_back("not valid JSON");

@@ -104,6 +104,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndOnlyTheBadValuesAreDropped) {
       {R"({"ints": {"current_level_number": 12}, "floats": {"volume": true}})", 12},
       {R"({"ints": {"current_level_number": 12}, "strings": {"name": 3}})", 12},
       {R"({"ints": {"current_level_number": 12}, "floats": [], "strings": 7})", 12},
+      {R"({"ints": {"current_level_number": 12, "big": 1e400}, "floats": {"v": -1E+999}})", 12},
+      {R"({"ints": {"current_level_number": 12, "x": 1e400}, "strings": {"s": "\"1e400"}})", 12},
       {"{\"ints\": {\"current_level_number\": 12}, \"strings\": {\"a\": 1, \"b\xff\": 2}}", 12},
   };
   for (const Case& c : cases) {
