@@ -586,5 +586,44 @@ TEST_F(PhysicsTest, MovedStaticShapeWakesSleepersAndReparentingKeepsDynamicPose)
   EXPECT_LT(body->Velocity().y, speed);  // still falling, not reset
 }
 
+// Resting bodies sleep, each pile on its own, and wake when something touches them, when what
+// they rest on goes away, or when a kinematic utensil moves into them.
+TEST_F(PhysicsTest, RestingBodiesSleepAndWakeWhenDisturbed) {
+  MakeGround();
+  Rigidbody* lonely = MakeBox("lonely", {-0.5f, 0.025f, 0});
+  Rigidbody* bottom = MakeBox("bottom", {0, 0.025f, 0});
+  Rigidbody* top = MakeBox("top", {0, 0.076f, 0});
+  // Near the pile, not touching it: it must not keep the pile awake.
+  Rigidbody* neighbour = MakeBox("neighbour", {0.056f, 0.025f, 0});
+  Steps(200);
+  for (Rigidbody* body : {lonely, bottom, top, neighbour}) {
+    EXPECT_TRUE(body->IsSleeping()) << body->GetGameObject().Name();
+  }
+
+  // A push wakes the neighbour alone; the pile beside it sleeps on.
+  neighbour->AddForce({0, 0, 0.5f}, ForceMode::kImpulse);
+  Steps(2);
+  EXPECT_FALSE(neighbour->IsSleeping());
+  EXPECT_TRUE(bottom->IsSleeping());
+
+  // The bottom box goes: the top one wakes and falls onto the ground.
+  Destroy(&bottom->GetGameObject());
+  Steps(3);
+  EXPECT_FALSE(top->IsSleeping());
+  Steps(100);
+  EXPECT_NEAR(top->GetTransform().Position().y, 0.025f, 0.004f);
+
+  // A kinematic pusher moved into the lonely box wakes it and shoves it along.
+  Steps(150);
+  ASSERT_TRUE(lonely->IsSleeping());
+  Rigidbody* pusher = MakeBox("pusher", {-0.65f, 0.03f, 0}, 0.06f);
+  pusher->SetIsKinematic(true);
+  for (int i = 0; i < 40; ++i) {
+    pusher->GetTransform().SetPosition({-0.65f + 0.004f * static_cast<float>(i), 0.03f, 0});
+    Steps(1);
+  }
+  EXPECT_GT(lonely->GetTransform().Position().x, -0.49f);
+}
+
 }  // namespace
 }  // namespace platform

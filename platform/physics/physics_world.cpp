@@ -285,6 +285,8 @@ struct WorldImpl {
   void Unplace(Collider* c) {
     ColliderState& s = *c->_state;
     if (s.object) {
+      // What rested on it must not sleep on in the air.
+      if (s.object->getBroadphaseHandle()) WakeTouching(s.object.get());
       world.removeCollisionObject(s.object.get());
       s.object.reset();
     }
@@ -409,7 +411,10 @@ struct WorldImpl {
     const Quaternion inv = Quaternion::Inverse(rot);
 
     const bool wasInWorld = b.inWorld;
-    if (wasInWorld) world.removeRigidBody(b.body.get());
+    if (wasInWorld) {
+      WakeTouching(b.body.get());
+      world.removeRigidBody(b.body.get());
+    }
 
     struct Child {
       Collider* c;
@@ -961,7 +966,10 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
   for (Collider* c : _impl->colliders) {
     if (c->_state->body == rb) c->_state->body = nullptr;
   }
-  if (b.inWorld) _impl->world.removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    _impl->WakeTouching(b.body.get());
+    _impl->world.removeRigidBody(b.body.get());
+  }
   b.inWorld = false;
   b.world = nullptr;
   std::erase(_impl->bodies, rb);
