@@ -170,7 +170,10 @@ void TablewareContainer::IgnoreCollisionForAllCookedObjects(bool ignore) {
   const std::vector<Collider*> own = ContainerColliders();
   for (const LiveCuttable& cuttable : LiveCuttables::List()) {
     if (Holds(cuttable.body)) continue;
-    for (Collider* c : own) platform::Physics::IgnoreCollision(c, cuttable.collider, ignore);
+    for (Collider* c : own) {
+      // Food that is part of the utensil itself (the pan's pie) is not paired with itself.
+      if (c != cuttable.collider) platform::Physics::IgnoreCollision(c, cuttable.collider, ignore);
+    }
   }
 }
 

@@ -23,6 +23,11 @@ class CleanTablePlayer final : public StagePlayer {
     }
     if (!_begun) {
       _begun = true;
+      // A finger still held from the stage before presses nothing here.
+      if (play.finger.IsDown()) {
+        play.finger.Release();
+        return Status::Playing;
+      }
       _start = play.now;
       std::uniform_real_distribution<double> seconds(2.0, 4.0);
       _seconds = seconds(play.random);

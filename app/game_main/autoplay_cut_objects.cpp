@@ -23,6 +23,11 @@ class CutObjectsPlayer final : public StagePlayer {
     }
     if (!_begun) {
       _begun = true;
+      // A finger still held from the stage before presses nothing here.
+      if (play.finger.IsDown()) {
+        play.finger.Release();
+        return Status::Playing;
+      }
       _start = play.now;
     }
     if (play.now - _start >= MAX_SECONDS && play.nextPressable) return Status::Done;

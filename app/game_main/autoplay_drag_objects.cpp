@@ -31,6 +31,14 @@ class DragObjectsPlayer final : public StagePlayer {
       return Status::Done;
     }
     Finger& finger = play.finger;
+    if (!_begun) {
+      _begun = true;
+      // A finger still held from the stage before presses nothing here.
+      if (finger.IsDown()) {
+        finger.Release();
+        return Status::Playing;
+      }
+    }
     if (finger.IsDown()) {
       const double t = play.now - _pressedAt;
       if (t >= DRAG_SECONDS) {
@@ -62,6 +70,7 @@ class DragObjectsPlayer final : public StagePlayer {
   int Chops() const override { return _drags; }
 
  private:
+  bool _begun = false;
   Vector2 _grip;
   double _pressedAt = 0.0;
   int _drags = 0;

@@ -10,6 +10,8 @@ std::unique_ptr<StagePlayer> MakeDragObjectsPlayer();
 std::unique_ptr<StagePlayer> MakeFridgePlayer();
 std::unique_ptr<StagePlayer> MakeBlenderPlayer();
 std::unique_ptr<StagePlayer> MakeGlassPlayer();
+std::unique_ptr<StagePlayer> MakeDoughPlayer();
+std::unique_ptr<StagePlayer> MakeBakerPlayer();
 
 namespace {
 
@@ -27,6 +29,8 @@ const StagePlayerEntry STAGE_PLAYERS[] = {
     {LevelStageType::Fridge, &MakeFridgePlayer},
     {LevelStageType::BlenderStage, &MakeBlenderPlayer},
     {LevelStageType::Glass, &MakeGlassPlayer},
+    {LevelStageType::Dough, &MakeDoughPlayer},
+    {LevelStageType::Baker, &MakeBakerPlayer},
 };
 
 }  // namespace

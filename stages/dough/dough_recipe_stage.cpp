@@ -1,6 +1,7 @@
 #include "stages/dough/dough_recipe_stage.h"
 
 #include "platform/log/log.h"
+#include "stages/dough/baker_recipe_stage.h"
 
 void DoughRecipeStage::ReadJson(const platform::Json& json) {
   RecipeStage::ReadJson(json);
@@ -22,4 +23,5 @@ void DoughRecipeStage::WriteJson(platform::Json& json) const {
 
 void RegisterDoughRecipeStages() {
   RecipeStage::RegisterKind<DoughRecipeStage>(DoughRecipeStage::KIND_NAME);
+  RecipeStage::RegisterKind<BakerRecipeStage>(BakerRecipeStage::KIND_NAME);
 }
