@@ -5,6 +5,7 @@
 #include "cutting/cutting_board.h"
 #include "cutting/knife.h"
 #include "game/camera_controller.h"
+#include "game/grill_pan_source.h"
 #include "game/level.h"
 #include "game/mover.h"
 #include "game/player_controller.h"
@@ -55,16 +56,19 @@ void CleanTableWithKnifeLevelStage::StartStateInternal(LevelStage* prevStage,
   if (board) board->SetState(CuttingBoardState::Clear);
 
   LevelStage* next = NextStage();
-  if (next && next->StageType() == LevelStageType::Grill) {
-    if (::TablewareContainer* pan = next->TablewareContainer()) {
+  auto* grill = next && next->StageType() == LevelStageType::Grill
+                    ? dynamic_cast<IGrillPanSource*>(next)
+                    : nullptr;
+  if (grill) {
+    if (::TablewareContainer* pan = grill->GrillPan()) {
       std::vector<const platform::Transform*> path;
       for (const auto& t : transitionTransforms) {
         if (t.Get()) path.push_back(t.Get());
       }
-      platform::Handle<::TablewareContainer> panHandle = pan;
-      pan->TranslateTo(path, TransformType::Unload, translateSettings, [panHandle] {
-        if (::TablewareContainer* live = panHandle.Get()) {
-          live->SetState(TablewareContainerState::Loading);
+      platform::Handle<LevelStage> nextHandle = next;
+      pan->TranslateTo(path, TransformType::Unload, translateSettings, [nextHandle] {
+        if (auto* source = dynamic_cast<IGrillPanSource*>(nextHandle.Get())) {
+          source->SetGrillPanLoading();
         }
       });
     }

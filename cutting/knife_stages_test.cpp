@@ -8,6 +8,7 @@
 #include "cutting/cutting_test_fixture.h"
 #include "foundation/util/contact_handlers.h"
 #include "game/camera_controller.h"
+#include "game/grill_pan_source.h"
 #include "game/kitchen_test_support.h"
 #include "game/level_manager.h"
 #include "game/player_controller.h"
@@ -24,6 +25,18 @@ GameObject* Child(GameObject* parent, const char* name, const Vector3& at) {
   o->GetTransform().SetLocalPosition(at);
   return o;
 }
+
+// A grill stage as the clean-table stage sees it: a stage with a pan of its own.
+class PanStage : public kitchen_test::TestStage, public IGrillPanSource {
+  PLATFORM_COMPONENT(PanStage)
+
+ public:
+  PanStage() = default;
+  PanStage(const PanStage&) = default;
+  ::TablewareContainer* GrillPan() const override { return TablewareContainer(); }
+  void SetGrillPanLoading() override { ++loadingCalls; }
+  int loadingCalls = 0;
+};
 
 void FastCamera(LevelStage* stage) {
   stage->cameraTranslateSettings.velocity = 1000.0f;
@@ -74,7 +87,8 @@ class KnifeStagesTest : public cutting_test::CuttingFixture {
         stage = clean;
         _recipe->stages.push_back(std::make_unique<FillPanRecipeStage>());
       } else {
-        auto* test = root->AddComponent<kitchen_test::TestStage>();
+        auto* test = kind == LevelStageType::Grill ? root->AddComponent<PanStage>()
+                                                   : root->AddComponent<kitchen_test::TestStage>();
         test->type = kind;
         GameObject* utensil = Child(root.get(), "Pan", Vector3(10, 0, 0));
         test->SetTablewareContainer(utensil->AddComponent<kitchen_test::TestUtensil>());
@@ -167,7 +181,7 @@ TEST_F(KnifeStagesTest, CleanTableHandsTheKnifeOverInCleanModeAndMovesAPanOnlyBe
     auto* pan = Stage(1)->TablewareContainer();
     if (c.panMoves) {
       EXPECT_EQ(pan->GetTransform().Position(), At(0, Vector3(4, 1, 0)));
-      EXPECT_EQ(pan->CurrentContainerState(), TablewareContainerState::Loading);
+      EXPECT_EQ(static_cast<PanStage*>(Stage(1))->loadingCalls, 1);
     } else {
       EXPECT_EQ(pan->GetTransform().Position(), At(1, Vector3(10, 0, 0)));
     }

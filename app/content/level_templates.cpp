@@ -181,11 +181,11 @@ template std::unique_ptr<GameObject> BuildPlateStageTemplate<PiePlateLevelStage>
 
 std::unique_ptr<GameObject> BuildLevelTemplate() {
   std::vector<platform::Handle<LevelStage>> stages;
-  for (const char* name : {CUTTING_BOARD_STAGE_TEMPLATE, PLATE_STAGE_TEMPLATE, BOWL_STAGE_TEMPLATE,
-                           PIE_PLATE_STAGE_TEMPLATE, CUT_OBJECTS_STAGE_TEMPLATE,
-                           CLEAN_TABLE_STAGE_TEMPLATE, DRAG_OBJECTS_STAGE_TEMPLATE,
-                           FRIDGE_STAGE_TEMPLATE, BLENDER_STAGE_TEMPLATE, GLASS_STAGE_TEMPLATE,
-                           DOUGH_STAGE_TEMPLATE, BAKER_STAGE_TEMPLATE}) {
+  for (const char* name :
+       {CUTTING_BOARD_STAGE_TEMPLATE, PLATE_STAGE_TEMPLATE, BOWL_STAGE_TEMPLATE,
+        PIE_PLATE_STAGE_TEMPLATE, CUT_OBJECTS_STAGE_TEMPLATE, CLEAN_TABLE_STAGE_TEMPLATE,
+        DRAG_OBJECTS_STAGE_TEMPLATE, FRIDGE_STAGE_TEMPLATE, BLENDER_STAGE_TEMPLATE,
+        GLASS_STAGE_TEMPLATE, DOUGH_STAGE_TEMPLATE, BAKER_STAGE_TEMPLATE}) {
     GameObject* templ = platform::TemplateRegistry::Find(name);
     if (LevelStage* stage = templ ? templ->GetComponent<LevelStage>() : nullptr) {
       stages.emplace_back(stage);

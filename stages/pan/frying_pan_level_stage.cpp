@@ -380,3 +380,14 @@ void GrillObjectsLevelStage::FinishStateInternal(LevelStage* nextStage, Callback
 void GrillObjectsLevelStage::ClearStateInternal(Callback onFinishCallback) {
   if (onFinishCallback) onFinishCallback();
 }
+
+::TablewareContainer* GrillObjectsLevelStage::GrillPan() const {
+  ::PanController* controller = panController.Get();
+  return controller ? controller->CurrentPan() : nullptr;
+}
+
+void GrillObjectsLevelStage::SetGrillPanLoading() {
+  ::PanController* controller = panController.Get();
+  if (::Pan* pan = controller ? controller->CurrentPan() : nullptr)
+    pan->SetState(PanState::Loading);
+}

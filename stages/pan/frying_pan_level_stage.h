@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "cutting/hand.h"
+#include "game/grill_pan_source.h"
 #include "game/level_stage.h"
 #include "game/tableware_container_types.h"
 #include "platform/scene/handle.h"
@@ -78,7 +79,7 @@ class FryingPanLevelStage : public LevelStage {
 // the fire (strategy 1 with no events). It has no end of its own: the level moves on when the
 // next button is pressed. At the finish the pan tips its food into the next utensil, as the
 // frying pan's straight hand-over does (with no delay).
-class GrillObjectsLevelStage : public LevelStage {
+class GrillObjectsLevelStage : public LevelStage, public IGrillPanSource {
   PLATFORM_COMPONENT(GrillObjectsLevelStage)
 
  public:
@@ -90,6 +91,9 @@ class GrillObjectsLevelStage : public LevelStage {
   TranslateSettings translateSettings;
 
   ::PanController* PanController() const { return panController.Get(); }
+  // The controller's pan (IGrillPanSource).
+  ::TablewareContainer* GrillPan() const override;
+  void SetGrillPanLoading() override;
   LevelStageType StageType() const override { return LevelStageType::Grill; }
   // A field nothing sets (the stage keeps no recipe step) unless scene data does.
   ::RecipeStage* RecipeStage() const override { return recipeStage; }
