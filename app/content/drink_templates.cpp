@@ -33,6 +33,7 @@
 #include "stages/mixing/glass_level_stage.h"
 #include "stages/mixing/liquid_controller.h"
 #include "stages/mixing/wobble.h"
+#include "stages/pan/pan_controller.h"
 
 void BlenderTipOver::Tick() {
   platform::Animator* a = animator.Get();
@@ -325,7 +326,8 @@ std::unique_ptr<GameObject> BuildBlenderStageTemplate() {
   controller->AddParameter(Blender::UNLOAD_TRIGGER, platform::AnimatorParameterType::kTrigger);
   platform::AnimationClip idle{"Idle", 1.0f, true, {}};
   platform::AnimationClip tip{"Unload", 1.5f, false, {}};
-  tip.events.push_back({1.45f, Blender::UNLOAD_FINISH_EVENT, "", 0.0f, 0});
+  tip.events.push_back(
+      {1.45f, AnimationEventController::FIRE_EVENT, Blender::UNLOAD_FINISH_EVENT, 0.0f, 0});
   controller->AddState("Idle", idle);
   controller->AddState(Blender::UNLOAD_TRIGGER, tip);
   platform::AnimatorTransition toTip;
@@ -341,6 +343,7 @@ std::unique_ptr<GameObject> BuildBlenderStageTemplate() {
   auto* animator = blenderObject->AddComponent<platform::Animator>();
   animator->SetController(controller);
   blender->animator = animator;
+  blender->animationEventController = blenderObject->AddComponent<AnimationEventController>();
   auto* tipOver = blenderObject->AddComponent<BlenderTipOver>();
   tipOver->animator = animator;
   tipOver->jar = &jar->GetTransform();

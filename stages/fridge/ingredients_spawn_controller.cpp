@@ -187,6 +187,18 @@ void IngredientsSpawnController::StopReturn(const Cuttable* ingredient) {
                 [](const ReturnEntry& e) { return !e.ingredient.Get() || !e.routine.IsRunning(); });
 }
 
+platform::Vector3 IngredientsSpawnController::LandingAngularVelocity(
+    const platform::Quaternion& previous, const platform::Quaternion& current, float dt) {
+  if (!(dt > 0.0f)) return platform::Vector3::Zero;
+  const platform::Quaternion delta = current * platform::Quaternion::Inverse(previous);
+  float angle = 0.0f;
+  platform::Vector3 axis;
+  delta.ToAngleAxis(angle, axis);
+  if (angle > 180.0f) angle -= 360.0f;  // the short way round
+  if (!std::isfinite(angle) || !(axis.SqrMagnitude() > 0.0f)) return platform::Vector3::Zero;
+  return axis * (angle * PI / 180.0f / dt);
+}
+
 std::vector<platform::Vector3> IngredientsSpawnController::GetCurvePoints(
     const platform::Vector3& start, const std::vector<CurvePointData>& intermediatePointDatas,
     const platform::Vector3& target) {
@@ -272,17 +284,9 @@ platform::Routine IngredientsSpawnController::SpawnAnimationRoutine(
     if (platform::Rigidbody* body = ingredient->GetComponent<platform::Rigidbody>()) {
       const platform::Vector3 d = Bezier::GetFirstDerivative(p0, p1, p2, p3, 1.0f);
       body->SetVelocity(GetTransform().TransformVector(d));
-      platform::Vector3 spin;
-      if (animation.duration > 0.0f && dt > 0.0f) {
-        const platform::Quaternion delta = tr.Rotation() * platform::Quaternion::Inverse(previous);
-        float angle = 0.0f;
-        platform::Vector3 axis;
-        delta.ToAngleAxis(angle, axis);
-        if (angle > 180.0f) angle -= 360.0f;  // the short way round
-        if (std::isfinite(angle) && axis.SqrMagnitude() > 0.0f) {
-          spin = axis * (angle * PI / 180.0f / dt);
-        }
-      }
+      const platform::Vector3 spin = animation.duration > 0.0f
+                                         ? LandingAngularVelocity(previous, tr.Rotation(), dt)
+                                         : platform::Vector3::Zero;
       body->SetAngularVelocity(spin);
     }
     if (platform::Collider* collider = ingredient->GetComponent<platform::Collider>()) {

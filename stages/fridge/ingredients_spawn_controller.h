@@ -94,6 +94,10 @@ class IngredientsSpawnController : public platform::Component, public IInteracta
   void ProcessHit(platform::Collider* collider);
 
   void StartIngredientSpawnAnimation(Cuttable* ingredient, const platform::Vector3& targetRotation);
+  // Radians per second of the turn from previous to current over dt, the short way round;
+  // zero for dt <= 0 or no turn.
+  static platform::Vector3 LandingAngularVelocity(const platform::Quaternion& previous,
+                                                  const platform::Quaternion& current, float dt);
   // The start, one point per entry (on the line start -> target at its factor, at its height),
   // then the target.
   static std::vector<platform::Vector3> GetCurvePoints(

@@ -206,6 +206,36 @@ TEST_F(SpawnTest, ReturnEffectsGoBackToTheirPoolWhenDone) {
   EXPECT_EQ(playing(), 0);  // pushed back (idle items are inactive)
 }
 
+TEST(LandingSpinTest, TheLastFramesTurnGivesTheSpinTheShortWayRound) {
+  using platform::Quaternion;
+  constexpr float DT = 0.02f;
+  const float tenDegrees = 10.0f * 3.1415927f / 180.0f / DT;
+  struct Case {
+    const char* why;
+    Quaternion previous, current;
+    float dt;
+    Vector3 expected;
+  };
+  const Quaternion ten = Quaternion::AngleAxis(10.0f, Vector3::Up);
+  const Case cases[] = {
+      {"10 degrees about y", Quaternion::Identity, ten, DT, {0, tenDegrees, 0}},
+      {"the same turn written as -q is still 10 degrees, not 350",
+       Quaternion::Identity,
+       Quaternion(-ten.x, -ten.y, -ten.z, -ten.w),
+       DT,
+       {0, tenDegrees, 0}},
+      {"no turn", ten, ten, DT, Vector3::Zero},
+      {"no time: no spin", Quaternion::Identity, ten, 0.0f, Vector3::Zero},
+  };
+  for (const Case& c : cases) {
+    const Vector3 spin =
+        IngredientsSpawnController::LandingAngularVelocity(c.previous, c.current, c.dt);
+    EXPECT_NEAR(spin.x, c.expected.x, 0.05f) << c.why;
+    EXPECT_NEAR(spin.y, c.expected.y, 0.05f) << c.why;
+    EXPECT_NEAR(spin.z, c.expected.z, 0.05f) << c.why;
+  }
+}
+
 TEST_F(SpawnTest, FlightsTakeTheCurveThroughBothHeights) {
   const std::vector<Vector3> points = IngredientsSpawnController::GetCurvePoints(
       {0, 0, 0}, {{3.0f, 0.25f}, {5.0f, 0.75f}}, {4, 1, 0});

@@ -15,10 +15,12 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/timers.h"
 #include "platform/time/time.h"
+#include "stages/pan/pan_controller.h"
 #include "stages/serving/drag_ramp.h"
 
 Blender::Blender(const Blender& other)
     : TablewareContainer(other),
+      animationEventController(other.animationEventController),
       animator(other.animator),
       workAnimation(other.workAnimation),
       eventTween(other.eventTween),
@@ -44,6 +46,7 @@ Blender::Blender(const Blender& other)
 
 void Blender::RemapReferences(const platform::CloneMap& map) {
   TablewareContainer::RemapReferences(map);
+  map.RemapInPlace(animationEventController);
   map.RemapInPlace(animator);
   map.RemapInPlace(workAnimation);
   map.RemapInPlace(eventTween);
@@ -67,12 +70,19 @@ void Blender::OnCreate() {
     trigger->OnContactExitEvent().Add(
         *this, [this](TriggerHandler*, platform::Collider* c) { OnVolumeExit(c); });
   }
+  if (AnimationEventController* events = animationEventController.Get()) {
+    events->AnimationEvent().Add(*this,
+                                 [this](const std::string& text) { OnAnimationEventText(text); });
+  }
 }
 
 void Blender::OnRemove() {
   if (TriggerHandler* trigger = liquidTriggerHandler.Get()) {
     trigger->OnContactEnterEvent().RemoveAll();
     trigger->OnContactExitEvent().RemoveAll();
+  }
+  if (AnimationEventController* events = animationEventController.Get()) {
+    events->AnimationEvent().RemoveAll();
   }
   _swirl.Dispose();
   _pour.Dispose();
@@ -298,10 +308,8 @@ void Blender::RemoveBack() {
               RemoveTranslateSettings(), nullptr);
 }
 
-void Blender::OnAnimationEvent(const platform::AnimationEvent& event) {
-  if (event.functionName == UNLOAD_FINISH_EVENT || event.stringParameter == UNLOAD_FINISH_EVENT) {
-    RemoveBack();
-  }
+void Blender::OnAnimationEventText(const std::string& text) {
+  if (text == UNLOAD_FINISH_EVENT) RemoveBack();
 }
 
 void Blender::StartWorking(Callback onFinishCallback) {

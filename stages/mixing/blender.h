@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cutting/cuttable.h"
@@ -27,9 +28,9 @@
 #include "stages/mixing/iliquid_container.h"
 #include "stages/mixing/liquid_controller.h"
 
-class Blender : public TablewareContainer,
-                public ILiquidContainer,
-                public platform::AnimationEventReceiver {
+class AnimationEventController;
+
+class Blender : public TablewareContainer, public ILiquidContainer {
   PLATFORM_COMPONENT(Blender)
 
  public:
@@ -41,6 +42,8 @@ class Blender : public TablewareContainer,
   Blender(const Blender& other);
 
   // Design data, in declaration order.
+  // Relays the animator's clip events; "UnloadAnimationFinish" runs RemoveBack.
+  platform::Handle<AnimationEventController> animationEventController;
   platform::Handle<platform::Animator> animator;
   platform::Handle<MTweens::MTweenAnimation> workAnimation;
   platform::Handle<MTweens::MTween> eventTween;
@@ -92,8 +95,8 @@ class Blender : public TablewareContainer,
   // A timed blend without the player (no stage starts it).
   void StartWorking(Callback onFinishCallback);
 
-  // The animator's clip events; "UnloadAnimationFinish" runs RemoveBack.
-  void OnAnimationEvent(const platform::AnimationEvent& event) override;
+  // One animation event's text; "UnloadAnimationFinish" runs RemoveBack.
+  void OnAnimationEventText(const std::string& text);
 
   void OnCreate() override;
   void OnRemove() override;

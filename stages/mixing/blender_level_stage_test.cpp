@@ -9,6 +9,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "stages/mixing/glass_level_stage.h"
+#include "stages/pan/pan_controller.h"
 #include "stages/serving/serving_test_level.h"
 #include "ui/ingame_progress_bar.h"
 
@@ -46,6 +47,7 @@ class BlenderStageTest : public ServingLevelTest {
     blender->correctSpaceMin = Child(o, "BandLow", {});
     blender->correctSpaceMax = Child(o, "BandHigh", {});
     o->AddComponent<BlenderController>();
+    blender->animationEventController = o->AddComponent<AnimationEventController>();
     o->SetActive(true);
     GameObject* bar = GameObject::Create("Bar", &root->GetTransform());
     stage->ingameProgressBar = bar->AddComponent<IngameProgressBar>();
@@ -275,7 +277,7 @@ TEST_P(BlenderPourTripTest, TheBlenderPoursItsColourIntoTheGlassAndOneMoveFollow
                                            Liquid()->LiquidColor()));
   EXPECT_EQ(glassStage->CurrentState().Value(), LevelBehaviourState::Started);
   jar->SetRotation(platform::Quaternion::Identity);
-  blender->OnAnimationEvent({1.0f, Blender::UNLOAD_FINISH_EVENT, "", 0.0f, 0});
+  blender->animationEventController.Get()->FireEvent(Blender::UNLOAD_FINISH_EVENT);
   ASSERT_TRUE(RunUntilTrue([&] { return !blender->IsMoving(); }, 3.0f));
   if (curved) {
     EXPECT_TRUE(Vector3::ApproxEqual(blender->GetTransform().Position(), home));
