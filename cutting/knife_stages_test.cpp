@@ -5,6 +5,7 @@
 #include "cutting/cut_objects_recipe_stages.h"
 #include "cutting/cut_with_knife_objects_level_stage.h"
 #include "cutting/cutting_board.h"
+#include "cutting/cutting_board_recipe_stage.h"
 #include "cutting/cutting_test_fixture.h"
 #include "foundation/util/contact_handlers.h"
 #include "game/camera_controller.h"
@@ -195,6 +196,27 @@ TEST_F(KnifeStagesTest, CleanTablePathOutsideTwoOrThreeIsReported) {
   auto* clean = GameObject::Create("Clean")->AddComponent<CleanTableWithKnifeLevelStage>();
   (void)clean;
   EXPECT_TRUE(log.Contains("it takes 2 or 3"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KnifeRecipeStagesTest, CutObjectsStepReadsAndWritesItsTuning) {
+  RegisterCuttingRecipeStages();
+  auto step = RecipeStage::Create(
+      platform::Json::parse(R"({"type": "CutObjectsRecipeStage", "cutCount": 6})"), "test");
+  auto* cut = dynamic_cast<CutObjectsRecipeStage*>(step.get());
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->CurrentLevelStageType(), LevelStageType::CutObjects);
+  EXPECT_EQ(cut->CutCount(), 6);
+  EXPECT_FLOAT_EQ(cut->MinPartsSize(), 0.1f);
+  auto again = RecipeStage::Create(cut->ToJson(), "test");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->ToJson(), cut->ToJson());
+  auto fill = RecipeStage::Create(platform::Json::parse(R"({"type": "FillPanRecipeStage"})"), "t");
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->CurrentLevelStageType(), LevelStageType::CleanTable);
 }
 
 }  // namespace
