@@ -229,12 +229,20 @@ TEST_F(BakerTest, ASecondPressRestartsTheStreamInsteadOfDoublingIt) {
 TEST_F(BakerTest, FinishTakesThePanOutAndHandsItOnAsTheStagesUtensil) {
   StartLevel({});
   TablewareContainer* pan = _level->CurrentLevelStages()[0]->TablewareContainer();
+  pan->removeOffset = Vector3(0, 4, 0);
+  pan->removeTranslateSettings.duration = 0.1f;
   Hold(50);
+  EXPECT_FALSE(_strategy->IsInteracted());  // the bar is put away at once
+  EXPECT_EQ(_plate->received, nullptr);     // the oven opens and lets the pan out first
   ASSERT_TRUE(
       RunUntil([&] { return _stage->CurrentState().Value() == LevelBehaviourState::Finished; }));
   EXPECT_EQ(_plate->received, static_cast<ITablewareContainer*>(pan));
   EXPECT_EQ(_stage->TablewareContainer(), pan);  // the next stage's previous utensil
-  EXPECT_FALSE(_strategy->IsInteracted());
+  // Then the empty pan goes away by its remove offset.
+  RunFor(0.3f);
+  EXPECT_NEAR(Vector3::Distance(pan->GetTransform().Position(),
+                                _plate->UnloadContainerTransform()->Position() + Vector3(0, 4, 0)),
+              0.0f, 1e-3f);
 }
 
 TEST_F(BakerTest, NoPanInTheOvenFinishesAtOnce) {
