@@ -7,6 +7,8 @@
 
 #include "game/model/recipe.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/scene/engine_fixture.h"
 #include "stages/fridge/kitchen_scales.h"
 
@@ -144,6 +146,36 @@ TEST(KitchenScalesTest, ReachedWhileTheClampedMassLiesInTheTargetRange) {
     EXPECT_EQ(scalesModel.IsTargetMassReached(), c.reached) << c.mass;
   }
   EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+}
+
+class WeightIndicatorTest : public platform::EngineFixture {};
+
+TEST_F(WeightIndicatorTest, TheBandMarksTheTargetAndTheArrowFollowsTheMassAtItsSpeed) {
+  GameObject* dial = GameObject::Create("Dial");
+  auto* indicator = dial->AddComponent<KitchenScalesWeightIndicator>();
+  GameObject* arrow = GameObject::Create("Arrow", &dial->GetTransform());
+  GameObject* band = GameObject::Create("Band", &dial->GetTransform());
+  auto mesh = platform::Mesh::Create("Band");
+  mesh->SetVertices({{-1.0f, 0.0f, 0.0f}, {1.0f, 0.1f, 0.1f}});  // 2 units wide
+  mesh->RecalculateBounds();
+  auto* filter = band->AddComponent<platform::MeshFilter>();
+  filter->SetSharedMesh(mesh);
+  indicator->arrowTransform = &arrow->GetTransform();
+  indicator->targetMassIndicator = filter;
+  indicator->arrowPositionByXRange = {-1.0f, 1.0f};
+  indicator->movementAreaBorders = {-2.0f, 2.0f};
+  indicator->arrowMovementSpeed = 6.0f;  // 0.1 per 1/60 s frame
+  arrow->GetTransform().SetLocalPosition({0.5f, 0, 0});
+  // Total 0..10, target 4..6: the band sits in the middle, a fifth of the area wide.
+  indicator->Initialize({0.0f, 10.0f}, {4.0f, 6.0f});
+  EXPECT_FLOAT_EQ(band->GetTransform().LocalPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(band->GetTransform().LocalScale().x, 4.0f * 0.2f / 2.0f);
+  EXPECT_FLOAT_EQ(arrow->GetTransform().LocalPosition().x, -1.0f);
+  RunFrames(1);  // a frame's time to move by
+  indicator->ProcessMass(10.0f);
+  EXPECT_NEAR(arrow->GetTransform().LocalPosition().x, -0.9f, 1e-4f);
+  for (int i = 0; i < 30; ++i) indicator->ProcessMass(10.0f);
+  EXPECT_FLOAT_EQ(arrow->GetTransform().LocalPosition().x, 1.0f);  // never past the goal
 }
 
 }  // namespace
