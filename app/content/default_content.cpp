@@ -16,6 +16,7 @@
 #include "stages/drag_objects/drag_objects_recipe_stage.h"
 #include "stages/fridge/fridge_recipe_stage.h"
 #include "stages/mixing/mixing_recipe_stages.h"
+#include "stages/pan/frying_pan_recipe_stage.h"
 #include "stages/serving/serving_recipe_stages.h"
 
 namespace content {
@@ -42,6 +43,7 @@ void RegisterDefaultContent() {
   RegisterDoughRecipeStages();
   RegisterFridgeRecipeStages();
   RegisterMixingRecipeStages();
+  RegisterPanRecipeStages();
   ResourceManager::SetIngredientTypeReader([](const platform::GameObject& templ) {
     const Cuttable* cuttable = templ.GetComponent<Cuttable>();
     return cuttable ? cuttable->IngredientType() : IngredientType::None;

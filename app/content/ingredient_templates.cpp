@@ -210,6 +210,11 @@ std::optional<IngredientDesign> ReadDesign(const platform::Json& json, std::stri
   ok = Optional(json, "liquidColor", d.liquidColor, context) && ok;
   ok = Optional(json, "liquidTransparency", d.liquidTransparency, context) && ok;
   ok = Optional(json, "juiceColor", d.juiceColor, context) && ok;
+  if (json.contains("grillPower")) {
+    float power = 0.0f;
+    ok = Optional(json, "grillPower", power, context) && ok;
+    d.grillPower = power;
+  }
   if (!ok) return std::nullopt;
 
   const char* fault = nullptr;
@@ -231,6 +236,8 @@ std::optional<IngredientDesign> ReadDesign(const platform::Json& json, std::stri
     fault = "progressCutGrowCoefficient must be above 0";
   } else if (d.liquidTransparency < 0.0f || d.liquidTransparency > 1.0f) {
     fault = "liquidTransparency must lie in [0, 1]";
+  } else if (d.grillPower && !(*d.grillPower >= 0.0f && *d.grillPower <= 1.0f)) {
+    fault = "grillPower must lie in [0, 1]";
   } else if (d.mesh.Build().vertices.empty()) {
     fault = "the mesh gives no solid";
   }
@@ -372,6 +379,8 @@ std::unique_ptr<platform::GameObject> BuildIngredientTemplate(const IngredientDe
   auto material = platform::Material::Create("Standard");
   material->SetName(design.templateName);
   material->SetMainColor(design.color);
+  // The browning shader darkens the food by its "_GrillPower".
+  if (design.grillPower) material->SetFloat("_GrillPower", *design.grillPower);
   root->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
   auto* collider = root->AddComponent<platform::MeshCollider>();
   collider->SetConvex(true);

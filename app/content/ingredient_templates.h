@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,9 @@ struct IngredientDesign {
   float liquidTransparency = 0.0f;
   // Colour of the cut effect's particles.
   platform::Color juiceColor;
+  // Food that browns on a grill: its material starts with this "_GrillPower" (0..1); none for
+  // food that never browns.
+  std::optional<float> grillPower;
 };
 
 // The good entries of {"ingredients": [...]}, in IngredientType order; errors are logged

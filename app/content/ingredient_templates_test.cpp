@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
@@ -76,7 +77,16 @@ TEST_F(IngredientDesignsTest, ShippedDataLoadsWithoutComplaint) {
   platform::LogCapture log;
   content::LoadIngredientDesigns();
   EXPECT_EQ(log.Count(platform::LogLevel::kError), 0);
-  ASSERT_EQ(content::IngredientDesigns().size(), 10u);
+  ASSERT_EQ(content::IngredientDesigns().size(), 13u);
+  // The hot dishes' food browns: its design carries a grill power, the salad food none.
+  for (IngredientType grilled :
+       {IngredientType::Sausage, IngredientType::Mushroom, IngredientType::Eggplant}) {
+    const content::IngredientDesign* d = content::FindIngredientDesign(grilled);
+    ASSERT_NE(d, nullptr) << static_cast<int>(grilled);
+    ASSERT_TRUE(d->grillPower.has_value());
+    EXPECT_FLOAT_EQ(*d->grillPower, 0.0f);
+  }
+  EXPECT_FALSE(content::FindIngredientDesign(IngredientType::Tomato)->grillPower.has_value());
   const content::IngredientDesign* banana = content::FindIngredientDesign(IngredientType::Banana);
   ASSERT_NE(banana, nullptr);
   EXPECT_EQ(banana->templateName, "Banana");
@@ -188,7 +198,10 @@ TEST_F(IngredientTemplatesTest, TemplatesCarryEverythingACutNeeds) {
     ASSERT_NE(filter, nullptr);
     ASSERT_NE(filter->SharedMesh(), nullptr);
     EXPECT_GT(content::SignedVolume(mesh_conversion::ToMeshData(*filter->SharedMesh())), 0.0);
-    EXPECT_NE(templ->GetComponent<platform::MeshRenderer>(), nullptr);
+    const auto* renderer = templ->GetComponent<platform::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    // Food that browns carries the grill power in its material; other food has none.
+    EXPECT_EQ(renderer->SharedMaterial()->HasProperty("_GrillPower"), d.grillPower.has_value());
     const auto* collider = templ->GetComponent<platform::MeshCollider>();
     ASSERT_NE(collider, nullptr);
     EXPECT_TRUE(collider->Convex());

@@ -5,6 +5,7 @@
 #include "app/content/counter_stage_templates.h"
 #include "app/content/drink_templates.h"
 #include "app/content/ingredient_meshes.h"
+#include "app/content/pan_templates.h"
 #include "app/content/pie_stage_templates.h"
 #include "app/content/template_parts.h"
 #include "cutting/cutting_board.h"
@@ -185,7 +186,8 @@ std::unique_ptr<GameObject> BuildLevelTemplate() {
        {CUTTING_BOARD_STAGE_TEMPLATE, PLATE_STAGE_TEMPLATE, BOWL_STAGE_TEMPLATE,
         PIE_PLATE_STAGE_TEMPLATE, CUT_OBJECTS_STAGE_TEMPLATE, CLEAN_TABLE_STAGE_TEMPLATE,
         DRAG_OBJECTS_STAGE_TEMPLATE, FRIDGE_STAGE_TEMPLATE, BLENDER_STAGE_TEMPLATE,
-        GLASS_STAGE_TEMPLATE, DOUGH_STAGE_TEMPLATE, BAKER_STAGE_TEMPLATE}) {
+        GLASS_STAGE_TEMPLATE, DOUGH_STAGE_TEMPLATE, BAKER_STAGE_TEMPLATE, FRYING_PAN_STAGE_TEMPLATE,
+        GRILL_STAGE_TEMPLATE}) {
     GameObject* templ = platform::TemplateRegistry::Find(name);
     if (LevelStage* stage = templ ? templ->GetComponent<LevelStage>() : nullptr) {
       stages.emplace_back(stage);
@@ -218,6 +220,7 @@ void RegisterLevelTemplates() {
   });
   RegisterCounterStageTemplates();
   RegisterPieStageTemplates();
+  RegisterPanStageTemplates();
   TemplateRegistry::Register(LEVEL_TEMPLATE, [] { return BuildLevelTemplate(); });
 }
 

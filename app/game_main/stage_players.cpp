@@ -4,6 +4,8 @@ namespace game_main {
 
 // One factory per played kind, each in its own autoplay_<kind>.cpp.
 std::unique_ptr<StagePlayer> MakeCuttingBoardPlayer();
+std::unique_ptr<StagePlayer> MakeFryingPanPlayer();
+std::unique_ptr<StagePlayer> MakeGrillPlayer();
 std::unique_ptr<StagePlayer> MakeCutObjectsPlayer();
 std::unique_ptr<StagePlayer> MakeCleanTablePlayer();
 std::unique_ptr<StagePlayer> MakeDragObjectsPlayer();
@@ -23,6 +25,8 @@ struct StagePlayerEntry {
 // Add a line per played kind.
 const StagePlayerEntry STAGE_PLAYERS[] = {
     {LevelStageType::CuttingBoardStage, &MakeCuttingBoardPlayer},
+    {LevelStageType::FryingPanStage, &MakeFryingPanPlayer},
+    {LevelStageType::Grill, &MakeGrillPlayer},
     {LevelStageType::CutObjects, &MakeCutObjectsPlayer},
     {LevelStageType::CleanTable, &MakeCleanTablePlayer},
     {LevelStageType::DragObjects, &MakeDragObjectsPlayer},
