@@ -29,3 +29,25 @@ TEST_F(DesktopNativeTest, KitStartsAndRecordsEventsWithoutIdentifiers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopNativeTest, TheAnalyticsFileIsRotatedAndAFailedWriteIsSaidOnce) {
+  NovariNative native = NovariNative::CreateDesktop();
+  const std::string text(200, 'x');
+  for (int i = 0; i < 12000; ++i) native.events->TrackEvent("e", "t", {{"text", text}});
+  const std::string path = _folder.Path("novari_events.jsonl");
+  EXPECT_LE(std::filesystem::file_size(path), 1024u * 1024u + 1024u);
+  EXPECT_TRUE(std::filesystem::exists(path + ".1")) << "one older file kept";
+  // Invalid UTF-8 in an event is replaced, not thrown.
+  EXPECT_NO_THROW(native.events->TrackEvent("e", "t", {{"text", "\xff\xfe"}}));
+
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + ".1");
+  std::filesystem::create_directories(path);  // the file's place is taken
+  platform::LogCapture capture;
+  for (int i = 0; i < 5; ++i) native.events->TrackEvent("e", "t", {});
+  EXPECT_EQ(capture.Count(platform::LogLevel::kWarning, "analytics cannot be written"), 1);
+}
+
+}  // namespace

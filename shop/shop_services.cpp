@@ -2,6 +2,7 @@
 
 #include "foundation/storage/stored_settings.h"
 #include "platform/events/test_reset.h"
+#include "platform/math/saturating.h"
 #include "publisher_kit/novari_manager.h"
 
 namespace {
@@ -13,7 +14,8 @@ class StoredCoinsBalance final : public ICoinsBalance {
  public:
   int GetCoins() const override { return StoredSettings::GetInt(COINS_COUNT_KEY, 0); }
   void AddCoins(int delta) override {
-    StoredSettings::SetInt(COINS_COUNT_KEY, GetCoins() + delta, false);
+    // Stored balances and remote coin packs may be anything: the sum stops at the ends of int.
+    StoredSettings::SetInt(COINS_COUNT_KEY, platform::SaturatingAdd(GetCoins(), delta), false);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "game/model/json_float.h"
@@ -77,8 +78,12 @@ void Recipe::GetResult(CustomerReactionType tableReaction, float tableCoinsRewar
                                   return info.customerReactionType == tableReaction;
                                 });
   if (own != coinsRewardInfos.end()) multiplier = own->coinsRewardMultiplier;
-  const float amount = multiplier * static_cast<float>(defaultCoinsReward);
-  coins = static_cast<int>(std::ceil(amount));
+  // Multipliers and rewards may come from the remote settings: the cast stays within int.
+  const double amount = std::ceil(multiplier * static_cast<float>(defaultCoinsReward));
+  coins = std::isnan(amount) ? 0
+                             : static_cast<int>(std::clamp(
+                                   amount, static_cast<double>(std::numeric_limits<int>::min()),
+                                   static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 bool Recipe::TryGetStage(int index, RecipeStage*& stage) const {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/log/log.h"
 
 namespace {
@@ -86,6 +89,15 @@ TEST(RecipeTest, ResultCoinsAreTheCeilingOfTheMultipliedReward) {
     EXPECT_EQ(reaction, c.tableReaction);
     EXPECT_EQ(coins, c.coins);
   }
+  // Remote values beyond int stop at its ends instead of an undefined cast.
+  int coins = 0;
+  CustomerReactionType reaction = CustomerReactionType::None;
+  recipe.GetResult(CustomerReactionType::Happy, 1e30f, reaction, coins);
+  EXPECT_EQ(coins, std::numeric_limits<int>::max());
+  recipe.GetResult(CustomerReactionType::Happy, -1e30f, reaction, coins);
+  EXPECT_EQ(coins, std::numeric_limits<int>::min());
+  recipe.GetResult(CustomerReactionType::Happy, std::nanf(""), reaction, coins);
+  EXPECT_EQ(coins, 0);
 }
 
 TEST(RecipeTest, CutCountAndStageLookUp) {

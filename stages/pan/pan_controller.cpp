@@ -30,8 +30,9 @@ void ReadRange(const platform::Json& json, const char* name, MinMaxFloat& out) {
 std::optional<AnimationEventController::TossEventBody> AnimationEventController::ParseTossEventBody(
     const std::string& text) {
   if (text.empty() || text.size() > 4096 || text.front() != '{') return std::nullopt;
-  const platform::Json json = platform::Json::parse(text, nullptr, false);
-  if (!json.is_object() || !json.contains("pushForce")) return std::nullopt;
+  const std::optional<platform::Json> parsed = platform::TryParseJson(text, "TossEventBody");
+  if (!parsed || !parsed->is_object() || !parsed->contains("pushForce")) return std::nullopt;
+  const platform::Json& json = *parsed;
   TossEventBody body;
   platform::ReadField(json, "eventName", body.eventName, std::string(), "TossEventBody");
   ReadRange(json, "pushForce", body.pushForce);
