@@ -3,15 +3,19 @@
 #include "publisher_kit/storage.h"
 
 bool NovariAdsRules::IsSkipped(const RemoteConfig* config, const std::string& place, int64_t now,
-                               Storage& storage) {
+                               Storage& storage, bool countRequest) {
   if (config == nullptr) return false;
+  // A quiet question neither counts as a request nor reports place events.
+  auto event = [&](const char* name) {
+    if (countRequest) PlaceEvent(place, name);
+  };
   const RemoteConfigAdsPlace* entry = config->findAdsPlace(place);
   if (entry == nullptr) {
-    PlaceEvent(place, "ads_place_not_found");
+    event("ads_place_not_found");
     return true;
   }
   if (entry->status == "off") {
-    PlaceEvent(place, "ads_off");
+    event("ads_off");
     return true;
   }
   if (entry->status == "always") return false;
@@ -19,25 +23,27 @@ bool NovariAdsRules::IsSkipped(const RemoteConfig* config, const std::string& pl
 
   const RemoteConfigAdsGroup* group = config->findAdsGroup(entry->group);
   if (group == nullptr) {
-    PlaceEvent(place, "ads_group_not_found");
+    event("ads_group_not_found");
     return true;
   }
   if (now - _adsStartTime <= group->skip_after_start) {
-    PlaceEvent(place, "ads_skip_start");
+    event("ads_skip_start");
     return true;
   }
   if (group->force_impression_every >= 1) {
-    GroupRequests& requests = _requests[group->group];
+    const auto stored = _requests.find(group->group);
+    GroupRequests requests = stored == _requests.end() ? GroupRequests{} : stored->second;
     if (requests.lastRequest == INT64_MIN || now - requests.lastRequest >= 2) ++requests.count;
     requests.lastRequest = now;
+    if (countRequest) _requests[group->group] = requests;
     if (requests.count > 0 && requests.count % group->force_impression_every == 0) {
-      PlaceEvent(place, "ads_force_impression");
+      event("ads_force_impression");
       return false;
     }
   }
   if (now - _lastInterstitialTime <= group->skip_after_interstitial ||
       now - _lastRewardedTime <= group->skip_after_rewarded) {
-    PlaceEvent(place, "ads_skip");
+    event("ads_skip");
     return true;
   }
   if (group->skip_period_duration < 1) return false;
@@ -48,7 +54,7 @@ bool NovariAdsRules::IsSkipped(const RemoteConfig* config, const std::string& pl
   const int periodImpressions =
       impressions == storage.adsGroupPeriodImpressions().end() ? 0 : impressions->second;
   if (periodEnd < now || periodImpressions < group->skip_period_limit) return false;
-  PlaceEvent(place, "ads_skip_period");
+  event("ads_skip_period");
   return true;
 }
 

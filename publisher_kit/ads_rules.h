@@ -21,8 +21,9 @@ class NovariAdsRules {
   explicit NovariAdsRules(PlaceEventSink sink) : _sink(std::move(sink)) {}
 
   // `config` is null while the remote configuration request has not finished: nothing skipped.
+  // Without countRequest it only answers: no request is counted and no place event is sent.
   bool IsSkipped(const RemoteConfig* config, const std::string& place, int64_t now,
-                 Storage& storage);
+                 Storage& storage, bool countRequest = true);
   // Resets the group's request count and counts the impression in the group's period; saves
   // the storage.
   void OnShown(const RemoteConfig& config, const std::string& place, int64_t now, Storage& storage);

@@ -464,6 +464,13 @@ bool Novari::isRewardedAvailable(const std::string& place) {
   return true;
 }
 
+bool Novari::peekRewardedAvailable(const std::string& place) {
+  if (!K().adsStarted) return false;
+  if (Rules().IsSkipped(RulesConfig(), place, Novari::Now(), Storage::instance(), false))
+    return false;
+  return EnsureNative().mediation->IsRewardedLoaded();
+}
+
 void Novari::showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback) {
   KitState& k = K();
   auto refuse = [&onCloseCallback] {

@@ -43,6 +43,8 @@ class Novari : public platform::Component {
   static void showBanner();
   static void hideBanner();
   static bool isRewardedAvailable(const std::string& place);
+  // The same answer without being a request: the advert rules count nothing and no event goes.
+  static bool peekRewardedAvailable(const std::string& place);
   // True only when an interstitial is shown; onCloseCallback runs when it is dismissed. For an
   // ad-free player onCloseCallback runs at once and false is returned; in every other false
   // case it never runs.

@@ -60,6 +60,10 @@ bool NovariManager::IsRewardedAvailable(const std::string& place) {
   return result;
 }
 
+bool NovariManager::PeekRewardedAvailable(const std::string& place) {
+  return Novari::peekRewardedAvailable(place);
+}
+
 void NovariManager::ShowRewarded(const std::string& place,
                                  std::function<void(bool)> onCloseCallback) {
   WriteLog("ShowRewarded  place:", place);

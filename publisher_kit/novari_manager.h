@@ -43,6 +43,8 @@ class NovariManager : public SingletonComponent<NovariManager> {
   bool ShowInterstitial(const std::string& place, std::function<void()> onCloseCallback);
 
   bool IsRewardedAvailable(const std::string& place);
+  // A quiet check for buttons that poll: no log line and no advert request counted.
+  bool PeekRewardedAvailable(const std::string& place);
   // onCloseCallback(watched) runs once the advert closes, or at once with false when none can
   // be shown. It may be empty.
   void ShowRewarded(const std::string& place, std::function<void(bool)> onCloseCallback);

@@ -33,6 +33,10 @@ class KitRewardedAdverts final : public IRewardedAdverts {
     NovariManager* kit = NovariManager::Instance();
     return kit != nullptr && kit->IsRewardedAvailable(place);
   }
+  bool PeekRewardedAvailable(const std::string& place) override {
+    NovariManager* kit = NovariManager::Instance();
+    return kit != nullptr && kit->PeekRewardedAvailable(place);
+  }
   void ShowRewarded(const std::string& place, std::function<void(bool)> onClose) override {
     NovariManager* kit = NovariManager::Instance();
     if (kit == nullptr) {
