@@ -118,6 +118,21 @@ TEST_F(AdsRulesTest, ForcedImpressionAtEveryThirdCountedRequest) {
   EXPECT_TRUE(Skipped("p_force", START + 5));
 }
 
+TEST_F(AdsRulesTest, AQuietQuestionCountsNoRequestAndSendsNoEvent) {
+  _rules.SetLastInterstitialTime(START + 50);
+  const int64_t t = START + 100;
+  EXPECT_TRUE(Skipped("p_force", t));      // count 1
+  EXPECT_TRUE(Skipped("p_force", t + 3));  // count 2
+  _events.clear();
+  // A button polling every few seconds: the answer the next request would get, no count.
+  for (int64_t at = t + 5; at < t + 60; at += 3) {
+    EXPECT_FALSE(_rules.IsSkipped(&_config, "p_force", at, Storage::instance(), false));
+    EXPECT_TRUE(_rules.IsSkipped(&_config, "p_off", at, Storage::instance(), false));
+  }
+  EXPECT_TRUE(_events.empty());
+  EXPECT_FALSE(Skipped("p_force", t + 60));  // still the third counted request: forced
+}
+
 TEST_F(AdsRulesTest, RepeatedPlaceEventIsRecordedOnce) {
   Skipped("p_off", START + 100);
   Skipped("p_off", START + 101);

@@ -35,7 +35,9 @@ class IRewardedAdverts {
   virtual ~IRewardedAdverts() = default;
   virtual bool IsRewardedAvailable(const std::string& place) = 0;
   // The same answer for a check that polls: not an advert request, no log line.
-  virtual bool PeekRewardedAvailable(const std::string& place) { return IsRewardedAvailable(place); }
+  virtual bool PeekRewardedAvailable(const std::string& place) {
+    return IsRewardedAvailable(place);
+  }
   // Calls onClose(watched) once the advert closes, or at once with false when
   // none can be shown.
   virtual void ShowRewarded(const std::string& place, std::function<void(bool)> onClose) = 0;

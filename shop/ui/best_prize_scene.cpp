@@ -38,7 +38,8 @@ void BestPrizeScene::SetBestPrize(const platform::GameObject* templ) {
   platform::GameObject* prize = platform::Instantiate(*templ, anchor);
   if (!prize) return;
   TransfromExtension::ResetTransform(&prize->GetTransform());
-  for (platform::Renderer* renderer : prize->GetComponentsInChildren<platform::Renderer>(true)) renderer->GetGameObject().SetLayer(currentLayer);
+  for (platform::Renderer* renderer : prize->GetComponentsInChildren<platform::Renderer>(true))
+    renderer->GetGameObject().SetLayer(currentLayer);
   currentBestPrize = prize;
 }
 

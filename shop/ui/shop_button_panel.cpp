@@ -23,9 +23,8 @@ void ShopButtonPanel::OnCreate() {
   if (platform::Button* button = shopButton.Get()) {
     _clickListener = button->OnClick.Add(*this, [this] { OnClick(); });
   }
-  _openedListener = ContentItemBase::OnOpened.Add(*this, [this](ContentItemBase&) {
-    CheckAvailability();
-  });
+  _openedListener =
+      ContentItemBase::OnOpened.Add(*this, [this](ContentItemBase&) { CheckAvailability(); });
 }
 
 void ShopButtonPanel::OnRemove() {

@@ -7,8 +7,8 @@ void ShopItemPreview::RemapReferences(const platform::CloneMap& map) {
 }
 
 void ShopItemPreview::OnCreate() {
-  for (auto* animation : {unlockAnimation.Get(), defaultAnimation.Get(),
-                          idleAnimationAnimation.Get()}) {
+  for (auto* animation :
+       {unlockAnimation.Get(), defaultAnimation.Get(), idleAnimationAnimation.Get()}) {
     if (animation) animation->SetBeginState();
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/log/log.h"
 #include "platform/scene/timers.h"
+#include "platform/ui/rect_transform.h"
 #include "shop/shop_equipped_items.h"
 #include "shop/shop_item_base.h"
 #include "shop/shop_manager.h"
@@ -14,7 +15,8 @@ ShopPopup::ShopPopup(const ShopPopup& other)
       shopPreview(other.shopPreview),
       backButton(other.backButton),
       tabTemplate(other.tabTemplate),
-      tabParent(other.tabParent) {}
+      tabParent(other.tabParent),
+      tabSpacing(other.tabSpacing) {}
 
 void ShopPopup::RemapReferences(const platform::CloneMap& map) {
   Popup::RemapReferences(map);
@@ -62,6 +64,10 @@ void ShopPopup::ShowStart() {
     for (const ShopInfo::ShopItemsTypesGroupInfo& info : shop->ShopInfo().data) {
       ShopScreenTab* tab = platform::Instantiate(*templ, parent);
       if (!tab) continue;
+      if (auto* rect = tab->GetComponent<platform::RectTransform>()) {
+        const float i = static_cast<float>(_tabs.size());
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + tabSpacing * i);
+      }
       _tabs.emplace_back(tab);
       tab->Initialize(info);
     }
@@ -102,8 +108,7 @@ void ShopPopup::OnCellSelected(ShopScreenCell* cell) {
     }
   }
   ShopItemBase* item = cell->ShopItem();
-  ShopScreenServices::Game().EquippedItems().EquipItem(item->CurrentItemType(),
-                                                       item->ContentKey());
+  ShopScreenServices::Game().EquippedItems().EquipItem(item->CurrentItemType(), item->ContentKey());
 }
 
 void ShopPopup::OnBack() {

@@ -24,6 +24,8 @@ class ShopPopup : public Popup {
   platform::Handle<UIAnimatedButtonWrapper> backButton;
   platform::Handle<ShopScreenTab> tabTemplate;
   platform::Handle<platform::Transform> tabParent;  // the popup itself when absent
+  // Tab i sits i x tabSpacing from where the template puts the first.
+  platform::Vector2 tabSpacing{0.0f, 0.0f};
 
   ShopPopup() { type = PopupType::Shop; }
   // Design data only.

@@ -90,8 +90,7 @@ void ShopScreenCell::SelectRoulette() {
 }
 
 void ShopScreenCell::UnselectRoulette() {
-  if (MTweens::MTweenAnimation* roulette = rouletteSelectAnimation.Get())
-    roulette->SetBeginState();
+  if (MTweens::MTweenAnimation* roulette = rouletteSelectAnimation.Get()) roulette->SetBeginState();
 }
 
 void ShopScreenCell::PlaySkinOpen() {

@@ -61,8 +61,8 @@ void ShopScreenPage::Initialize(const std::vector<ShopItemBase*>& shopItems) {
     if (auto* rect = cell->GetComponent<platform::RectTransform>()) {
       const int column = static_cast<int>(i) % columns;
       const int row = static_cast<int>(i) / columns;
-      const float x = (static_cast<float>(column) - 0.5f * static_cast<float>(columns - 1)) *
-                      cellSpacing.x;
+      const float x =
+          (static_cast<float>(column) - 0.5f * static_cast<float>(columns - 1)) * cellSpacing.x;
       const float y =
           (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row)) * cellSpacing.y;
       rect->SetAnchoredPosition({x, y});
@@ -136,15 +136,15 @@ void ShopScreenPage::PlayRouletteAnimation(CostValue* costValue,
     FinishRoulette();
     return;
   }
-  const int count = closed.size() == 2 ? rouletteDesc.twoObjectsSelectedCount
-                                       : rouletteDesc.selectedCount;
+  const int count =
+      closed.size() == 2 ? rouletteDesc.twoObjectsSelectedCount : rouletteDesc.selectedCount;
   std::vector<platform::Handle<ShopScreenCell>> run;
   for (ShopScreenCell* cell : CreateRouletteSelectionList(closed, count)) run.emplace_back(cell);
   _roulette = StartRoutine(RouletteRoutine(std::move(run), costValue));
 }
 
-platform::Routine ShopScreenPage::RouletteRoutine(
-    std::vector<platform::Handle<ShopScreenCell>> run, CostValue* costValue) {
+platform::Routine ShopScreenPage::RouletteRoutine(std::vector<platform::Handle<ShopScreenCell>> run,
+                                                  CostValue* costValue) {
   const std::size_t n = run.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (const auto& other : run) {

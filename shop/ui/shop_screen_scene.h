@@ -15,7 +15,7 @@ class ShopScreenScene : public platform::Component {
   // Design data.
   ::ItemType itemType = ::ItemType::Knife;
   platform::Handle<platform::Camera> camera;
-  float penVelocity = 0.1f;  // not read
+  float penVelocity = 0.1f;                                  // not read
   platform::Handle<platform::ParticleSystem> openPenEffect;  // may be absent
   platform::Handle<platform::Transform> objectTransform;     // the scene's own object when absent
   int currentlayer = 0;                                      // not read

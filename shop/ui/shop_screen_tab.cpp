@@ -4,6 +4,7 @@
 
 #include "foundation/util/common_utility.h"
 #include "platform/log/log.h"
+#include "platform/ui/rect_transform.h"
 #include "shop/coins_cost_value.h"
 #include "shop/shop_equipped_items.h"
 #include "shop/shop_item_base.h"
@@ -136,6 +137,17 @@ void ShopScreenTab::Initialize(const ShopInfo::ShopItemsTypesGroupInfo& info) {
     _groups.emplace_back(group);
     group->Initialize(groupInfo, groupParent ? groupParent.Get() : &GetTransform());
   }
+  // The scroller shows page i when its content sits i page widths to the left.
+  if (const platform::HorizontalScrollSnap* scroller = horizontalScrollSnap.Get()) {
+    int index = 0;
+    for (ShopScreenGroup* group : LiveGroups()) {
+      for (ShopScreenPage* page : group->LivePages()) {
+        if (auto* rect = page->GetComponent<platform::RectTransform>())
+          rect->SetAnchoredPosition({static_cast<float>(index) * scroller->PageWidth(), 0.0f});
+        ++index;
+      }
+    }
+  }
   if (UIAnimatedButtonWrapper* active = activeRouletteButton.Get()) active->Hide(true);
   if (UIAnimatedButtonWrapper* inactive = inactiveRouletteButton.Get()) inactive->Hide(true);
 }
@@ -248,7 +260,8 @@ void ShopScreenTab::ShowRouletteButton(UIAnimatedButtonWrapper* show,
   if (!show || !AtBeginState(show)) return;
   MTweens::MTweenAnimation* hideTween = hide ? hide->ShowAnimation() : nullptr;
   if (hide && ShownOrShowing(hide) && hideTween) {
-    if (MTweens::MTweenAnimation* old = _swapTween.Get()) old->OnSetBeginState().Remove(_swapListener);
+    if (MTweens::MTweenAnimation* old = _swapTween.Get())
+      old->OnSetBeginState().Remove(_swapListener);
     platform::Handle<UIAnimatedButtonWrapper> target(show);
     _swapTween = hideTween;
     _swapListener = hideTween->OnSetBeginState().Add(*this, [this, target] {

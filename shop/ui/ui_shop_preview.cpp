@@ -69,8 +69,8 @@ void UIShopPreview::Build() {
   const float width = rect ? rect->Width() : 0.0f;
   const float height = rect ? rect->Height() : 0.0f;
   if (_currentRenderTexture) _currentRenderTexture->Release();
-  _currentRenderTexture = platform::RenderTexture::Create(
-      TextureSide(width), TextureSide(height), TEXTURE_DEPTH, TEXTURE_ANTI_ALIASING);
+  _currentRenderTexture = platform::RenderTexture::Create(TextureSide(width), TextureSide(height),
+                                                          TEXTURE_DEPTH, TEXTURE_ANTI_ALIASING);
 
   const ShopScreenScene* templ = nullptr;
   for (const auto& candidate : shopScreenSceneTemplates) {
@@ -91,7 +91,8 @@ void UIShopPreview::Build() {
     if (platform::RawImage* image = rawImage.Get()) image->SetTexture(_currentRenderTexture);
   }
   std::string key;
-  if (_cachedShopEquippedItems) _cachedShopEquippedItems->TryGetEquippedItem(scene->ItemType(), key);
+  if (_cachedShopEquippedItems)
+    _cachedShopEquippedItems->TryGetEquippedItem(scene->ItemType(), key);
   ShopManager* shop = ShopManager::Instance();
   ShopItemBase* item = nullptr;
   if (shop && shop->TryGetCurrentOrDefaultShopItem(key, scene->ItemType(), item) && item) {
