@@ -72,6 +72,40 @@ std::vector<KnifeDesign> MakeDesigns() {
   golden.rageSettings = {Rage(0, 5, 1.0f, 0.18f, 0.0f), Rage(1, 6, 1.5f, 0.13f, 25.0f),
                          Rage(2, 8, 2.0f, 0.09f, 50.0f), Rage(3, 10, 2.5f, 0.07f, 75.0f)};
   designs.push_back(golden);
+
+  KnifeDesign santoku = chef;
+  santoku.templateName = "KnifeSantoku";
+  santoku.bladeSize = Vector3(1.5f, 0.5f, 0.05f);
+  santoku.bladeColor = Color(0.9f, 0.9f, 0.92f);
+  santoku.handleColor = Color(0.55f, 0.35f, 0.2f);
+  santoku.chopDuration = 0.45f;
+  santoku.rageSettings = {Rage(0, 6, 1.0f, 0.19f, 0.0f), Rage(1, 7, 1.4f, 0.14f, 20.0f),
+                          Rage(2, 9, 1.8f, 0.1f, 40.0f)};
+  designs.push_back(santoku);
+
+  KnifeDesign bread = chef;
+  bread.templateName = "KnifeBread";
+  bread.bladeSize = Vector3(2.0f, 0.35f, 0.04f);
+  bread.bladeColor = Color(0.75f, 0.77f, 0.8f);
+  bread.handleColor = Color(0.4f, 0.25f, 0.12f);
+  bread.chopDuration = 0.55f;
+  bread.rageSettings = {Rage(0, 7, 0.9f, 0.22f, 0.0f), Rage(1, 9, 1.3f, 0.17f, 20.0f)};
+  designs.push_back(bread);
+
+  KnifeDesign ruby = golden;
+  ruby.templateName = "KnifeRuby";
+  ruby.bladeColor = Color(0.8f, 0.1f, 0.2f);
+  ruby.handleColor = Color(0.1f, 0.05f, 0.05f);
+  ruby.chopDuration = 0.42f;
+  designs.push_back(ruby);
+
+  KnifeDesign emerald = golden;
+  emerald.templateName = "KnifeEmerald";
+  emerald.bladeSize = Vector3(1.7f, 0.5f, 0.05f);
+  emerald.bladeColor = Color(0.1f, 0.7f, 0.35f);
+  emerald.handleColor = Color(0.9f, 0.85f, 0.7f);
+  emerald.chopDuration = 0.4f;
+  designs.push_back(emerald);
   return designs;
 }
 
@@ -197,6 +231,18 @@ std::unique_ptr<GameObject> BuildKnifeTemplate(const KnifeDesign& design) {
   return root;
 }
 
+std::unique_ptr<GameObject> BuildKnifePreviewTemplate(const KnifeDesign& design) {
+  auto root = GameObject::CreateTemplate(design.templateName + PREVIEW_SUFFIX);
+  const Vector3 size = design.bladeSize;
+  GameObject* blade = GameObject::Create("Blade", &root->GetTransform());
+  AddModel(*blade, size, design.bladeColor, design.templateName + "Blade");
+  GameObject* handle = GameObject::Create("Handle", &root->GetTransform());
+  handle->GetTransform().SetLocalPosition(Vector3(-size.x * 0.5f - 0.35f, size.y * 0.1f, 0.0f));
+  AddModel(*handle, Vector3(0.7f, 0.16f, 0.14f), design.handleColor,
+           design.templateName + "Handle");
+  return root;
+}
+
 std::unique_ptr<GameObject> BuildHandTemplate() {
   auto root = GameObject::CreateTemplate(DEFAULT_HAND_TEMPLATE);
   auto* hand = root->AddComponent<Hand>();
@@ -210,6 +256,8 @@ void RegisterKnifeTemplates() {
   for (const KnifeDesign& design : KnifeDesigns()) {
     platform::TemplateRegistry::Register(design.templateName,
                                          [&design] { return BuildKnifeTemplate(design); });
+    platform::TemplateRegistry::Register(design.templateName + PREVIEW_SUFFIX,
+                                         [&design] { return BuildKnifePreviewTemplate(design); });
   }
   platform::TemplateRegistry::Register(DEFAULT_HAND_TEMPLATE, [] { return BuildHandTemplate(); });
 }

@@ -34,13 +34,16 @@ struct KnifeDesign {
 };
 
 inline constexpr const char* DEFAULT_HAND_TEMPLATE = "HandDefault";
+// A knife's shop preview model (blade and handle only) is its template name + this.
+inline constexpr const char* PREVIEW_SUFFIX = "Preview";
 
 const std::vector<KnifeDesign>& KnifeDesigns();
 
 std::unique_ptr<platform::GameObject> BuildKnifeTemplate(const KnifeDesign& design);
+std::unique_ptr<platform::GameObject> BuildKnifePreviewTemplate(const KnifeDesign& design);
 std::unique_ptr<platform::GameObject> BuildHandTemplate();
 
-// Registers every knife template and the hand template.
+// Registers every knife template, its preview template and the hand template.
 void RegisterKnifeTemplates();
 
 }  // namespace content

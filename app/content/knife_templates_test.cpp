@@ -38,8 +38,18 @@ TEST_F(KnifeTemplatesTest, EveryShopKnifeNamesRegisteredKnifeAndHandTemplates) {
     platform::GameObject* handTemplate = platform::TemplateRegistry::Find(knife->HandTemplate());
     ASSERT_NE(handTemplate, nullptr);
     EXPECT_NE(handTemplate->GetComponent<Hand>(), nullptr);
+    // The shop's preview shows a light model: no knife behaviour, no body.
+    platform::GameObject* preview = platform::TemplateRegistry::Find(knife->PreviewTemplate());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetComponentInChildren<Knife>(true), nullptr);
+    EXPECT_EQ(preview->GetComponentInChildren<platform::Rigidbody>(true), nullptr);
   }
-  EXPECT_GE(knives, 2);
+  EXPECT_GE(knives, 6);
+  // Over two groups of the knife tab, so the shop shows them on two pages at least.
+  const auto& tabs = ShopManager::Instance()->ShopInfo().data;
+  ASSERT_FALSE(tabs.empty());
+  EXPECT_EQ(tabs[0].type, ItemType::Knife);
+  EXPECT_GE(tabs[0].costsGroups.size(), 2u);
 }
 
 TEST_F(KnifeTemplatesTest, KnivesHaveRageLevelsBladeFacesOnTheirLayersAndACutter) {

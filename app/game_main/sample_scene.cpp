@@ -2,6 +2,7 @@
 
 #include "app/game_main/level_food_spawner.h"
 #include "app/game_main/plain_day_result_screen.h"
+#include "app/game_main/shop_game_link.h"
 #include "game/application_manager.h"
 #include "game/camera_controller.h"
 #include "game/customer_controller.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shop/ui/shop_ui_templates.h"
 #include "ui/game_screen.h"
 #include "ui/gui_manager.h"
 #include "ui/screen_manager.h"
@@ -186,6 +188,10 @@ void BuildSampleScene() {
 void RegisterGameContent() {
   UiTemplates::SetGameScreenExtender(ExtendGameScreen);
   UiTemplates::RegisterAll();
+  // The shop: its popup in the UI root, its button on the customer screen, the game behind it.
+  ShopUiTemplates::RegisterAll();
+  ShopUiTemplates::Install();
+  ShopGameLink::Install();
   RegisterPlainDayResultScreen();
   platform::TemplateRegistry::Register(GAME_MANAGER_TEMPLATE, BuildGameManagerTemplate);
   platform::TemplateRegistry::Register(STATISTICS_MANAGER_TEMPLATE, BuildStatisticsManagerTemplate);

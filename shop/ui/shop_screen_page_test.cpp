@@ -220,6 +220,7 @@ TEST_F(RouletteTest, EveryEndOfARunGivesTheInputBack) {
   for (End end : {End::NoClosedCell, End::Refused, End::TabDestroyed, End::PageDestroyed}) {
     SCOPED_TRACE(static_cast<int>(end));
     ShopScreenTab* tab = MakeSteelTab(2);
+    const platform::Handle<ShopScreenTab> tabHandle(tab);
     ShopScreenPage* page = FirstPage(tab);
     if (end == End::NoClosedCell) {
       // Opened elsewhere after the button was checked: the click finds nothing to buy.
@@ -253,8 +254,7 @@ TEST_F(RouletteTest, EveryEndOfARunGivesTheInputBack) {
     if (end == End::Refused) {
       EXPECT_FALSE(Item("2")->IsOpen() || Item("3")->IsOpen());
     }
-    if (platform::GameObject* o = tab ? &tab->GetGameObject() : nullptr; o && !o->IsDestroyed())
-      platform::Destroy(o);
+    if (ShopScreenTab* live = tabHandle.Get()) platform::Destroy(&live->GetGameObject());
     FreshSettings();
     RunFrames(1);
   }

@@ -44,6 +44,7 @@ constexpr float POP = 0.25f;
 constexpr Vector2 CENTRE{0.5f, 0.5f};
 constexpr Vector2 PAGE_SIZE{900.0f, 360.0f};
 constexpr Vector2 CELL_SIZE{200.0f, 110.0f};
+// Positions are offsets from the parent's centre on the 1080 x 1920 portrait screen.
 
 platform::RectTransform* AddRect(GameObject& o, Vector2 anchorMin, Vector2 anchorMax,
                                  Vector2 position, Vector2 size) {
@@ -221,7 +222,7 @@ ShopItemButton* CoinsForAdvertButton(GameObject& parent) {
 
 std::unique_ptr<GameObject> BuildTab() {
   auto templ = GameObject::CreateTemplate(ShopUiTemplates::SHOP_SCREEN_TAB);
-  AddRect(*templ, {0.5f, 0.57f}, {0.5f, 0.57f}, {0.0f, 0.0f}, {1000.0f, 600.0f});
+  AddRect(*templ, CENTRE, CENTRE, {0.0f, 140.0f}, {1000.0f, 600.0f});
   auto* tab = templ->AddComponent<ShopScreenTab>();
   tab->groupTemplate = platform::TemplateRegistry::Find(ShopUiTemplates::SHOP_SCREEN_GROUP)
                            ->GetComponent<ShopScreenGroup>();
@@ -283,7 +284,7 @@ std::unique_ptr<GameObject> BuildPopup() {
   auto* popup = templ->AddComponent<ShopPopup>();
   popup->showAnimation = FadeTimeline(*templ, "Show", 0.0f, 1.0f, POP);
 
-  GameObject* previewObject = Box("Preview", *templ, {0.5f, 0.86f}, {0.0f, 0.0f}, {420.0f, 300.0f});
+  GameObject* previewObject = Box("Preview", *templ, CENTRE, {0.0f, 690.0f}, {420.0f, 300.0f});
   auto* preview = previewObject->AddComponent<UIShopPreview>();
   preview->rawImage = previewObject->AddComponent<platform::RawImage>();
   preview->rawImage->SetRaycastTarget(false);
@@ -299,20 +300,20 @@ std::unique_ptr<GameObject> BuildPopup() {
                            ->GetComponent<ShopScreenTab>();
   popup->tabSpacing = {0.0f, -640.0f};
   popup->backButton =
-      AnimatedButton(ShopUiTemplates::BACK_BUTTON, *templ, "BACK", {0.5f, 0.04f}, {0.0f, 0.0f});
+      AnimatedButton(ShopUiTemplates::BACK_BUTTON, *templ, "BACK", CENTRE, {0.0f, -880.0f});
   return templ;
 }
 
 // Fills `o` (a rectangle at the top left of its screen) with the shop button panel.
 ShopButtonPanel* MakeButtonPanel(GameObject& o) {
-  AddRect(o, {0.0f, 1.0f}, {0.0f, 1.0f}, {150.0f, -80.0f}, {220.0f, 110.0f});
+  AddRect(o, CENTRE, CENTRE, {-390.0f, 880.0f}, {220.0f, 110.0f});
   Picture(o, true);
   auto* panel = o.AddComponent<ShopButtonPanel>();
   panel->shopButton = o.AddComponent<platform::Button>();
   Label("Label", o, "SHOP", 44, {0.0f, 0.0f}, {220.0f, 110.0f});
   panel->showAnimation = ScaleTimeline(o, "Show", 0.0f, 1.0f, POP);
   panel->hideAnimation = ScaleTimeline(o, "Hide", 1.0f, 0.0f, POP);
-  GameObject* badge = Box("Badge", o, {1.0f, 1.0f}, {-10.0f, -10.0f}, {50.0f, 50.0f});
+  GameObject* badge = Box("Badge", o, CENTRE, {100.0f, 45.0f}, {50.0f, 50.0f});
   Picture(*badge);
   panel->badgeShowAnimation = ScaleTimeline(*badge, "BadgeShow", 0.0f, 1.0f, POP);
   panel->requiredLevelsCount = 1;
