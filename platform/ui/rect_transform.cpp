@@ -99,6 +99,10 @@ bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local) cons
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+  // Scaled to nothing (a hidden pop-up button): it covers no point, and the inverse of a zero
+  // scale would put every point at its pivot.
+  const Vector3 scale = GetTransform().LossyScale();
+  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
   Vector2 local;
   return ScreenPointToLocalPoint(screen, local) && GetRect().Contains(local);
 }

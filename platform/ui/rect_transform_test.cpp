@@ -36,6 +36,22 @@ TEST_F(RectTransformTest, AnchorsPivotAndCorners) {
   EXPECT_NEAR(rt->Width(), 50.0f, 1e-4f);
 }
 
+TEST_F(RectTransformTest, ARectScaledToNothingContainsNoPoint) {
+  Image* panel = MakeImage("panel", {-300, 0}, {200, 100});
+  Image* button = MakeImage("button", {0, 0}, {50, 50}, &panel->GetTransform());
+  RectTransform* rt = button->GetComponent<RectTransform>();
+  EXPECT_TRUE(rt->ContainsScreenPoint(Screen({-300, 0})));
+  for (const Vector3& scale : {Vector3(0, 0, 0), Vector3(0, 1, 1), Vector3(1, 0, 1)}) {
+    panel->GetTransform().SetLocalScale(scale);
+    // Not at its own place, and not anywhere else either (the screen centre, far away).
+    EXPECT_FALSE(rt->ContainsScreenPoint(Screen({-300, 0})));
+    EXPECT_FALSE(rt->ContainsScreenPoint(Screen({0, 0})));
+    EXPECT_FALSE(rt->ContainsScreenPoint(Screen({400, 900})));
+  }
+  panel->GetTransform().SetLocalScale(Vector3(0.5f, 0.5f, 1));
+  EXPECT_TRUE(rt->ContainsScreenPoint(Screen({-300, 0})));
+}
+
 TEST_F(RectTransformTest, ScaleFactorScalesPixelsAndRootRect) {
   canvas->SetScaleFactor(2.0f);
   canvas->Refresh();

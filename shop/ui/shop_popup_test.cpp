@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/texture.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "shop/ui/shop_button_panel.h"
 #include "shop/ui/shop_item_button.h"
 #include "shop/ui/shop_ui_templates.h"
@@ -231,6 +233,13 @@ TEST_F(ShopUiTemplatesTest, TheBuiltShopOpensFromTheCustomerScreensButton) {
   auto* panel = dynamic_cast<ShopButtonPanel*>(customer->shopButtonPanel.Get());
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->IsShown());
+  // The button sits at the top left and leaves the screen's centre to the customer tap.
+  const platform::Vector2 at = panel->GetComponent<platform::RectTransform>()->ScreenPosition();
+  EXPECT_LT(at.x, 300.0f);
+  EXPECT_GT(at.y, 1700.0f);
+  const platform::Graphic* centre = platform::EventSystem::RaycastTopMost({540.0f, 960.0f});
+  ASSERT_NE(centre, nullptr);
+  EXPECT_EQ(centre->GetGameObject().Name(), "TapArea");
   panel->shopButton->OnClick.Raise();
   RunFrames(60);
   const std::vector<Popup*> popups = gui->PopupManager()->ActivePopups();
