@@ -1,11 +1,12 @@
-# Script mode: writes OUTPUT, a C++ source holding every DATA_DIR/*.json as an embedded text.
+# Script mode: writes OUTPUT, a C++ source holding every DATA_DIR/*.json as an embedded text
+# named after the file without its .json (inner dots stay: novari_devkeya_1.0.0).
 # cmake -DDATA_DIR=<dir> -DOUTPUT=<file.cpp> -P embed_data.cmake
 file(GLOB files ${DATA_DIR}/*.json)
 list(SORT files)
 set(delimiter "kc_data")
 set(body "")
 foreach(path ${files})
-  get_filename_component(name ${path} NAME_WE)
+  get_filename_component(name ${path} NAME_WLE)
   file(READ ${path} text)
   string(FIND "${text}" ")${delimiter}\"" clash)
   if(NOT clash EQUAL -1)

@@ -5,6 +5,7 @@
 #include "app/game_main/stage_players.h"
 #include "game/level_stage.h"
 #include "platform/ui/button.h"
+#include "ui/customer_screen.h"
 #include "ui/default_result_screen.h"
 #include "ui/game_screen.h"
 #include "ui/gui_manager.h"
@@ -53,6 +54,10 @@ void Autoplay::BeforeFrame(double now) {
 void Autoplay::OnScreen(CustomUI::Screen* screen, double now) {
   switch (screen->CurrentScreenType()) {
     case CustomUI::ScreenType::CustomerScreen:
+      if (auto* customer = dynamic_cast<CustomerScreen*>(screen);
+          customer && _shopVisit.OnCustomerScreen(*customer, _finger, now, _doing)) {
+        return;
+      }
       _doing = "tapping the customer screen";
       _finger.Tap(ScreenCentre(), now);
       return;

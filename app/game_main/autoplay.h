@@ -3,17 +3,19 @@
 // input, so every touch goes through the UI event system to the screens' buttons and areas and,
 // on the cooking screen, through its joystick and touch events into the kitchen.
 //
-// It taps the customer screen, lets the running stage's player (stage_players.h) play the stage,
-// taps the cooking screen's next button once that player is done, and the result and day result
-// screens' buttons once they can be pressed. It never calls game code to move the game on; it
-// only reads state to decide where to touch. A seed varies how it plays. Nothing is touched
-// while the UI input is locked (a held finger stays down).
+// It taps the customer screen (once in a run it first visits the shop, autoplay_shop.h), lets the
+// running stage's player (stage_players.h) play the stage, taps the cooking screen's next button
+// once that player is done, and the result and day result screens' buttons once they can be
+// pressed. It never calls game code to move the game on; it only reads state to decide where to
+// touch. A seed varies how it plays. Nothing is touched while the UI input is locked (a held finger
+// stays down).
 #pragma once
 
 #include <memory>
 #include <random>
 #include <string>
 
+#include "app/game_main/autoplay_shop.h"
 #include "app/game_main/finger.h"
 #include "app/game_main/stage_player.h"
 #include "platform/scene/handle.h"
@@ -50,6 +52,7 @@ class Autoplay {
 
   std::mt19937 _random;
   Finger _finger;
+  ShopVisit _shopVisit;
   platform::Handle<CustomUI::Screen> _screen;
   double _screenSince = 0.0;
   platform::Handle<LevelStage> _playedStage;

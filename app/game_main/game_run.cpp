@@ -13,6 +13,7 @@
 #include "app/game_main/autoplay.h"
 #include "app/game_main/plain_day_result_screen.h"
 #include "app/game_main/sample_scene.h"
+#include "app/game_main/shop_recorder.h"
 #include "app/game_main/stage_players.h"
 #include "cutting/cut_with_knife_objects_level_stage.h"
 #include "cutting/cutting_board_level_stage.h"
@@ -282,6 +283,7 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
   result.startCoins = StoredCoins();
   const int target = result.startLevelNumber + options.customers;
   CustomerRecorder recorder(out, result);
+  ShopRecorder shopRecorder(out);
   platform::ScopedSubscription dayWatch(
       PlainDayResultScreen::OnDayCredited().Subscribe([&](int coins) {
         ++result.days;
@@ -345,6 +347,7 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
       }
     }
     recorder.Watch();
+    shopRecorder.Watch();
     const int stored = StoredLevelNumber();
     if (frameLimit > 0) {
       if (result.frames >= frameLimit) break;
@@ -413,6 +416,11 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
   const bool saved = platform::Settings::Save();
   result.finalLevelNumber = StoredLevelNumber();
   result.finalCoins = StoredCoins();
+  result.startKnife = shopRecorder.StartKnife();
+  result.knivesBought = shopRecorder.KnivesBought();
+  result.knifeAfterShop = shopRecorder.KnifeAfterShop();
+  result.shopCoinsDelta = shopRecorder.CoinsDelta();
+  result.shopLevelNumber = shopRecorder.VisitLevel();
   out << "served " << result.customers.size() << " customers over " << result.days
       << " finished days in " << result.frames << " frames (" << played << " s): coins "
       << result.startCoins << " -> " << result.finalCoins << ", stored level number "

@@ -4,10 +4,11 @@
 // saves the stored settings.
 //
 // One line per served customer goes to `out` as soon as it is rated, a day line when a day
-// result has been credited, and a summary at the end with how often each stage kind was played.
-// Errors (unwritable data folder, a game that stops moving, settings that cannot be saved) go to
-// `err` with a non-zero exit code. One run per process: the engine, the registries and the kit are
-// process-wide.
+// result has been credited, the knife the run starts with and a "shop ..." line for every
+// purchase, equipped knife and closing of the shop (shop_recorder.h), and a summary at the end with
+// how often each stage kind was played. Errors (unwritable data folder, a game that stops moving,
+// settings that cannot be saved) go to `err` with a non-zero exit code. One run per process: the
+// engine, the registries and the kit are process-wide.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +51,15 @@ struct GameRunResult {
   int finalCoins = 0;
   long long frames = 0;
   std::string error;
+  // The shop: the knife of the run's first level, the knives bought (content keys) and the
+  // knife of the level built when the shop closed (empty when it never did).
+  std::string startKnife;
+  std::vector<std::string> knivesBought;
+  std::string knifeAfterShop;
+  // What the shop's purchases changed the balance by, before serving this (0-based) level
+  // number; -1 without a purchase.
+  int shopCoinsDelta = 0;
+  int shopLevelNumber = -1;
 };
 
 // Frames one customer may take before the run is called stuck (10 minutes at 60 fps).

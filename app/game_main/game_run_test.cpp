@@ -15,11 +15,13 @@
 namespace game_main {
 namespace {
 
-nlohmann::json StoredInts(const std::string& folder) {
+nlohmann::json Stored(const std::string& folder, const char* kind) {
   std::ifstream in(folder + "/settings.json");
   nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  return json.is_object() && json.contains("ints") ? json["ints"] : nlohmann::json::object();
+  return json.is_object() && json.contains(kind) ? json[kind] : nlohmann::json::object();
 }
+
+nlohmann::json StoredInts(const std::string& folder) { return Stored(folder, "ints"); }
 
 TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
   platform::TestFolder folder;
@@ -49,9 +51,12 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
     EXPECT_NE(c.reaction, CustomerReactionType::None);
     EXPECT_GE(c.levelResult, 0.0f);
     EXPECT_LE(c.levelResult, 1.0f);
-    // The day's last customer brings the day's coins once more, in the same save.
+    // The day's last customer brings the day's coins once more, in the same save; the shop's
+    // purchases before this customer change the balance too.
     dayCoins = (i > 0 && result.customers[i - 1].day == c.day ? dayCoins : 0) + c.coins;
-    const int extra = c.balance - c.coins - (i > 0 ? result.customers[i - 1].balance : 0);
+    const int shop = c.levelNumber == result.shopLevelNumber ? result.shopCoinsDelta : 0;
+    const int extra =
+        c.balance - c.coins - shop - (i > 0 ? result.customers[i - 1].balance : 0);
     const bool lastOfDay =
         i + 1 < result.customers.size() ? result.customers[i + 1].day != c.day : extra != 0;
     EXPECT_EQ(extra, lastOfDay ? dayCoins : 0);
@@ -76,9 +81,24 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
   EXPECT_GE(result.days, 1);
   EXPECT_GT(cuts, 0) << "the autoplay's knife cuts through the touch path";
 
-  // The stored settings on disk hold exactly what was printed.
+  // Once it can afford a knife the autoplay visits the shop: a coin pack for a rewarded advert,
+  // a knife from the roulette, equipped; the level rebuilt on the way back has that knife.
+  EXPECT_EQ(result.startKnife, "1001");
+  ASSERT_EQ(result.knivesBought.size(), 1u) << out.str();
+  EXPECT_EQ(result.knifeAfterShop, result.knivesBought[0]);
+  EXPECT_GE(result.shopLevelNumber, 1);
+  EXPECT_NE(out.str().find("shop bought knife "), std::string::npos);
+  EXPECT_NE(out.str().find("shop bought 250 coins "), std::string::npos);
+  EXPECT_NE(out.str().find("shop equipped knife "), std::string::npos);
+
+  // The stored settings on disk hold exactly what was printed, and the purchase.
   EXPECT_EQ(result.finalLevelNumber, 12);
   const nlohmann::json ints = StoredInts(folder.Path());
+  EXPECT_EQ(ints.value(result.knivesBought[0] + "_is_open", 0), 1);
+  EXPECT_NE(Stored(folder.Path(), "strings")
+                .value("shop_equipped_items_key", "")
+                .find("\"itemKey\":\"" + result.knivesBought[0] + "\""),
+            std::string::npos);
   EXPECT_EQ(ints.value("current_level_number", -1), result.finalLevelNumber);
   EXPECT_EQ(ints.value("coins_count", -1), result.finalCoins);
   EXPECT_NE(out.str().find("coins 0 -> " + std::to_string(result.finalCoins) +

@@ -1,6 +1,7 @@
 # The main job end to end: 12 customers with a fixed seed over a fresh data folder must exit 0,
-# cross a day boundary, and leave in the stored settings exactly the coins and level number it
-# printed; a second run must go on from there. Bad options and an unusable data folder must fail.
+# cross a day boundary, buy a knife in the shop, and leave in the stored settings exactly the
+# coins and level number it printed; a second run must go on from there with the bought knife.
+# Bad options and an unusable data folder must fail.
 # Run by CTest: cmake -DGAME=<kitchen_chop> -DWORK_DIR=<folder> -P main_job_test.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -38,6 +39,10 @@ if(NOT first MATCHES "coins 0 -> ([0-9]+), stored level number ([0-9]+)")
 endif()
 set(printed_coins ${CMAKE_MATCH_1})
 set(printed_level ${CMAKE_MATCH_2})
+if(NOT first MATCHES "\nshop bought knife \"[^\"]*\" \\(([0-9]+)\\) for [0-9]+ coins")
+  message(FATAL_ERROR "the first run bought no knife in the shop:\n${first}")
+endif()
+set(bought_knife ${CMAKE_MATCH_1})
 stored(coins_count stored_coins)
 stored(current_level_number stored_level)
 if(NOT printed_coins EQUAL stored_coins OR NOT printed_level EQUAL stored_level
@@ -54,6 +59,9 @@ endif()
 if(NOT second MATCHES "from level 13 with ${stored_coins} coins")
   message(FATAL_ERROR "the second run did not continue from level 13 with ${stored_coins}:\n"
                       "${second}")
+endif()
+if(NOT second MATCHES "\nknife \"[^\"]*\" \\(${bought_knife}\\) equipped")
+  message(FATAL_ERROR "the second run did not start with knife ${bought_knife}:\n${second}")
 endif()
 if(NOT second MATCHES "\nlevel 13  ")
   message(FATAL_ERROR "the second run did not serve level 13:\n${second}")

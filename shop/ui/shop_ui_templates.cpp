@@ -206,6 +206,7 @@ void FindCoinsForAdvert(ShopItemBase*& item, CostValue*& cost) {
 ShopItemButton* CoinsForAdvertButton(GameObject& parent) {
   auto* button = AnimatedButton<ShopItemButton>(ShopUiTemplates::COINS_FOR_ADVERT_BUTTON, parent,
                                                 "+0", CENTRE, {-240.0f, -230.0f});
+  button->showTween = {};  // always on show: nothing shows or hides it
   FindCoinsForAdvert(button->coinsShopItem, button->costValue);
   if (const auto* pack = dynamic_cast<const CoinsShopItem*>(button->coinsShopItem)) {
     button->coinsReward = pack->CoinsCount();
@@ -301,6 +302,7 @@ std::unique_ptr<GameObject> BuildPopup() {
   popup->tabSpacing = {0.0f, -640.0f};
   popup->backButton =
       AnimatedButton(ShopUiTemplates::BACK_BUTTON, *templ, "BACK", CENTRE, {0.0f, -880.0f});
+  popup->backButton->showTween = {};
   return templ;
 }
 
