@@ -162,7 +162,8 @@ TEST_F(DefaultContentTest, RecipesCoverScriptedDaysAndACycleWithKnownIngredients
     }
     const LevelStageType serving = recipe->stages.back()->CurrentLevelStageType();
     EXPECT_TRUE(serving == LevelStageType::PlateStage || serving == LevelStageType::PiePlate ||
-                serving == LevelStageType::Bowl || serving == LevelStageType::Glass)
+                serving == LevelStageType::Bowl || serving == LevelStageType::Glass ||
+                serving == LevelStageType::PutOnPlate)
         << static_cast<int>(serving);
     EXPECT_NE(CustomerSettingsLibrary::Find(recipe->customerSettings), nullptr)
         << recipe->customerSettings;

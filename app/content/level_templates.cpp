@@ -28,6 +28,7 @@
 #include "stages/fridge/kitchen_scales_container.h"
 #include "stages/serving/plate.h"
 #include "stages/serving/plate_level_stage.h"
+#include "stages/serving/put_on_plate_level_stage.h"
 
 namespace content {
 
@@ -114,21 +115,12 @@ std::unique_ptr<GameObject> BuildCuttingBoardStageTemplate() {
   return root;
 }
 
-template <class StageT>
-std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
-  auto root = GameObject::CreateTemplate(name);
-  auto* stage = root->AddComponent<StageT>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
-  stage->levelStageDuration = 1.5f;
-  stage->translateSettings.duration = 0.8f;
-  stage->translateSettings.velocity = 8.0f;
-  stage->additionalTranslateTransform =
-      &Child(*root, "PlateVia", Vector3(STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
+namespace {
 
-  GameObject* plateObject = Child(*root, "Plate", Vector3::Zero);
+// The serving plate under `root`: a slab with its triggers, camera poses, drag ramp, the scales
+// that weigh fruit landing on it, and the tip timeline that empties it.
+Plate* AddServingPlate(GameObject& root) {
+  GameObject* plateObject = Child(root, "Plate", Vector3::Zero);
   AddSlab(*plateObject, PLATE_SIZE, Color(0.95f, 0.95f, 0.97f), "PlateSlab", GameLayers::PLATE);
   auto* plate = plateObject->AddComponent<Plate>();
   plate->defaultTransform = &plateObject->GetTransform();
@@ -170,6 +162,26 @@ std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
   plate->unloadAnimation = unload;
   plate->eventTween = tip;
 
+  return plate;
+}
+
+}  // namespace
+
+template <class StageT>
+std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
+  auto root = GameObject::CreateTemplate(name);
+  auto* stage = root->AddComponent<StageT>();
+  stage->width = STAGE_WIDTH;
+  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
+  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
+  SetCameraSpeeds(stage->cameraTranslateSettings);
+  stage->levelStageDuration = 1.5f;
+  stage->translateSettings.duration = 0.8f;
+  stage->translateSettings.velocity = 8.0f;
+  stage->additionalTranslateTransform =
+      &Child(*root, "PlateVia", Vector3(STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
+
+  Plate* plate = AddServingPlate(*root);
   stage->plate = plate;
   stage->plateTransform = &Child(*root, "PlateHome", Vector3::Zero)->GetTransform();
   stage->SetTablewareContainer(plate);
@@ -180,6 +192,24 @@ template std::unique_ptr<GameObject> BuildPlateStageTemplate<PlateLevelStage>(co
 template std::unique_ptr<GameObject> BuildPlateStageTemplate<BowlLevelStage>(const char*);
 template std::unique_ptr<GameObject> BuildPlateStageTemplate<PiePlateLevelStage>(const char*);
 
+std::unique_ptr<GameObject> BuildPutOnPlateStageTemplate() {
+  auto root = GameObject::CreateTemplate(PUT_ON_PLATE_STAGE_TEMPLATE);
+  auto* stage = root->AddComponent<PutOnPlateLevelStage>();
+  stage->width = STAGE_WIDTH;
+  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
+  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
+  SetCameraSpeeds(stage->cameraTranslateSettings);
+  stage->levelStageDuration = 1.5f;
+  stage->translateSettings.duration = 0.8f;
+  stage->objectsDrag = {1.0f, 3.0f};
+  stage->objectsAngularDrag = {1.0f, 3.0f};
+  stage->changeDragDuration = 0.5f;
+  Plate* plate = AddServingPlate(*root);
+  stage->plate = plate;
+  stage->SetTablewareContainer(plate);
+  return root;
+}
+
 std::unique_ptr<GameObject> BuildLevelTemplate() {
   std::vector<platform::Handle<LevelStage>> stages;
   for (const char* name :
@@ -187,7 +217,7 @@ std::unique_ptr<GameObject> BuildLevelTemplate() {
         PIE_PLATE_STAGE_TEMPLATE, CUT_OBJECTS_STAGE_TEMPLATE, CLEAN_TABLE_STAGE_TEMPLATE,
         DRAG_OBJECTS_STAGE_TEMPLATE, FRIDGE_STAGE_TEMPLATE, BLENDER_STAGE_TEMPLATE,
         GLASS_STAGE_TEMPLATE, DOUGH_STAGE_TEMPLATE, BAKER_STAGE_TEMPLATE, FRYING_PAN_STAGE_TEMPLATE,
-        GRILL_STAGE_TEMPLATE}) {
+        GRILL_STAGE_TEMPLATE, PUT_ON_PLATE_STAGE_TEMPLATE}) {
     GameObject* templ = platform::TemplateRegistry::Find(name);
     if (LevelStage* stage = templ ? templ->GetComponent<LevelStage>() : nullptr) {
       stages.emplace_back(stage);
@@ -218,6 +248,8 @@ void RegisterLevelTemplates() {
   TemplateRegistry::Register(PIE_PLATE_STAGE_TEMPLATE, [] {
     return BuildPlateStageTemplate<PiePlateLevelStage>(PIE_PLATE_STAGE_TEMPLATE);
   });
+  TemplateRegistry::Register(PUT_ON_PLATE_STAGE_TEMPLATE,
+                             [] { return BuildPutOnPlateStageTemplate(); });
   RegisterCounterStageTemplates();
   RegisterPieStageTemplates();
   RegisterPanStageTemplates();

@@ -21,11 +21,14 @@ inline constexpr const char* CUTTING_BOARD_STAGE_TEMPLATE = "StageCuttingBoard";
 inline constexpr const char* PLATE_STAGE_TEMPLATE = "StagePlate";
 inline constexpr const char* BOWL_STAGE_TEMPLATE = "StageBowl";
 inline constexpr const char* PIE_PLATE_STAGE_TEMPLATE = "StagePiePlate";
+inline constexpr const char* PUT_ON_PLATE_STAGE_TEMPLATE = "StagePutOnPlate";
 
 std::unique_ptr<platform::GameObject> BuildCuttingBoardStageTemplate();
 // kind: PlateLevelStage, BowlLevelStage or PiePlateLevelStage.
 template <class StageT>
 std::unique_ptr<platform::GameObject> BuildPlateStageTemplate(const char* name);
+// The put-on-plate stage: tips the previous utensil's food onto its own plate.
+std::unique_ptr<platform::GameObject> BuildPutOnPlateStageTemplate();
 std::unique_ptr<platform::GameObject> BuildLevelTemplate();
 
 void RegisterLevelTemplates();
