@@ -260,6 +260,16 @@ TEST_F(RouletteTest, EveryEndOfARunGivesTheInputBack) {
   }
 }
 
+TEST_F(RouletteTest, ARunOfOneBuysAtOnceWithoutWaiting) {
+  // A design count below 1 still draws once; the single step has no delay to wait.
+  templates.page->rouletteDesc.twoObjectsSelectedCount = 0;
+  ShopScreenTab* tab = MakeSteelTab(2);
+  tab->OnRouletteClick();
+  EXPECT_FALSE(GUIManager::IsInputLocked());
+  EXPECT_NE(Item("2")->IsOpen(), Item("3")->IsOpen());
+  EXPECT_EQ(game.coins.Value(), 0);
+}
+
 TEST_F(RouletteTest, ConsumableItemsAreNeverDrawn) {
   ShopScreenPage* page = platform::Instantiate(*templates.page);
   page->Initialize({Item("10"), Item("3")});
