@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace platform::detail {
@@ -30,6 +31,18 @@ constexpr double GOOD_ENOUGH = 0.98;
 
 btVector3 ToBtPoint(const Vector3& p) { return {p.x, p.y, p.z}; }
 Vector3 FromBtPoint(const btVector3& p) { return {p.x(), p.y(), p.z()}; }
+
+// A shape whose face data is built in place instead of being copied in through
+// setPolyhedralFeatures (a copy allocates every face again). Bullet frees it with the shape.
+template <class Shape>
+class FaceDataShape final : public Shape {
+ public:
+  using Shape::Shape;
+  btConvexPolyhedron& NewPolyhedron() {
+    this->m_polyhedron = new (btAlignedAlloc(sizeof(btConvexPolyhedron), 16)) btConvexPolyhedron();
+    return *this->m_polyhedron;
+  }
+};
 
 bool SameDirection(const btVector3& a, const btVector3& b) {
   return std::fabs(a.x() - b.x()) <= EDGE_WELD && std::fabs(a.y() - b.y()) <= EDGE_WELD &&
@@ -492,7 +505,9 @@ std::unique_ptr<btConvexHullShape> BuildHullShape(const std::vector<Vector3>& po
   if (!faces) return nullptr;
   const btAlignedObjectArray<btVector3>& v = faces->vertices;
 
-  btConvexPolyhedron poly;
+  auto shape = std::make_unique<FaceDataShape<btConvexHullShape>>(
+      &v[0].x(), v.size(), static_cast<int>(sizeof(btVector3)));
+  btConvexPolyhedron& poly = shape->NewPolyhedron();
   poly.m_vertices = v;
   poly.m_faces.reserve(faces->faces.size());  // growing would copy every face
   // The computer's faces are planar polygons already; the normal comes from the first two edges.
@@ -523,18 +538,16 @@ std::unique_ptr<btConvexHullShape> BuildHullShape(const std::vector<Vector3>& po
   AddUniqueEdges(poly);
   SetInnerObjects(poly);
 
-  auto shape = std::make_unique<btConvexHullShape>(&v[0].x(), v.size(), sizeof(btVector3));
   shape->setMargin(margin);
   shape->recalcLocalAabb();
-  shape->setPolyhedralFeatures(poly);
   return shape;
 }
 
 std::unique_ptr<btBoxShape> BuildBoxShape(const btVector3& half, float margin) {
-  auto box = std::make_unique<btBoxShape>(half);
+  auto box = std::make_unique<FaceDataShape<btBoxShape>>(half);
   box->setMargin(margin);
   // The box's faces, edges and inner box are known: no hull computation, no inner-box search.
-  btConvexPolyhedron poly;
+  btConvexPolyhedron& poly = box->NewPolyhedron();
   for (int i = 0; i < 8; ++i) {
     poly.m_vertices.push_back(btVector3((i & 1) ? half.x() : -half.x(),
                                         (i & 2) ? half.y() : -half.y(),
@@ -563,7 +576,6 @@ std::unique_ptr<btBoxShape> BuildBoxShape(const btVector3& half, float margin) {
   poly.mC.setValue(0, 0, 0);
   poly.mE = half * 2.0f;
   poly.m_extents = half;
-  box->setPolyhedralFeatures(poly);
   return box;
 }
 

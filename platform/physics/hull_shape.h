@@ -20,7 +20,7 @@ namespace platform::detail {
 
 // Hulls keep at most this many points: enough for volume and bounds within a few per cent of
 // the full hull, and a flat cut face stays flat.
-inline constexpr std::size_t MAX_HULL_POINTS = 40;
+inline constexpr std::size_t MAX_HULL_POINTS = 32;
 
 // `triangles`, when given, are a closed outward-wound mesh over `points`: its flat faces and
 // volume then come from the mesh and the full hull is never computed.
