@@ -24,12 +24,7 @@ class FryingPanStageTest : public ServingLevelTest {
     platform::GameObject* root = &stage->GetGameObject();
     pan_test::Rig rig = pan_test::BuildRig(root);
     FillUtensil(rig.pan, "Pan");
-    auto* tip = rig.pan->GetGameObject().AddComponent<MTweens::MTweenPosition>();
-    tip->duration = 0.2f;
-    auto* unload = rig.pan->GetGameObject().AddComponent<MTweens::MTweenAnimation>();
-    unload->AddTween(tip, 0.0f);
-    rig.pan->unloadAnimation = unload;
-    rig.pan->eventTween = tip;
+    AddTip(rig.pan);
     stage->panController = rig.controller;
     stage->SetTablewareContainer(rig.pan);
     stage->panTransform = Child(root, "PanHome", {});
@@ -45,6 +40,16 @@ class FryingPanStageTest : public ServingLevelTest {
     stage->panControllerStrategy5ProgressBar =
         bars->AddComponent<PanControllerStrategy5ProgressBar>();
     return stage;
+  }
+
+  // A 0.2 s tip whose end ends the pan's unloading.
+  static void AddTip(Pan* pan) {
+    auto* tip = pan->GetGameObject().AddComponent<MTweens::MTweenPosition>();
+    tip->duration = 0.2f;
+    auto* unload = pan->GetGameObject().AddComponent<MTweens::MTweenAnimation>();
+    unload->AddTween(tip, 0.0f);
+    pan->unloadAnimation = unload;
+    pan->eventTween = tip;
   }
 
   FryingPanRecipeStage* Step(bool pairs, bool multi, bool heat) {
@@ -187,5 +192,45 @@ TEST_P(FryingPanHandOverTest, CallbackTimingAndFoodStillInThePanIsFrozen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FryingPanHandOverTest, ::testing::Values(false, true));
+
+}  // namespace
+
+namespace {
+
+class GrillStageTest : public FryingPanStageTest {};
+
+TEST_F(GrillStageTest, BringsThePanInGrillsUntilNextAndHandsTheFoodOn) {
+  auto* grillStage = NewStageTemplate<GrillObjectsLevelStage>("GrillStage");
+  platform::GameObject* root = &grillStage->GetGameObject();
+  pan_test::Rig rig = pan_test::BuildRig(root);
+  FillUtensil(rig.pan, "GrillPan");
+  AddTip(rig.pan);
+  grillStage->panController = rig.controller;
+  grillStage->transitionTransforms = {Child(root, "Via", {0, 2, 0}),
+                                      Child(root, "Fire", {0, 0.5f, 0})};
+  grillStage->translateSettings.duration = 0.2f;
+  AddPlateTemplate<PlateLevelStage>();
+  AddRecipeStage<GrillRecipeStage>();
+  AddRecipeStage<PlateRecipeStage>();
+  BuildLevel();
+  auto* stage = StageOf<GrillObjectsLevelStage>();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(stage->TablewareContainer(), nullptr) << "its utensil is the rig's pan";
+  level->StartLevel();
+  ASSERT_TRUE(RunUntilTrue(
+      [&] { return stage->CurrentState().Value() == LevelBehaviourState::Started; }, 3.0f));
+  Pan* pan = stage->PanController()->CurrentPan();
+  EXPECT_EQ(pan->CurrentState(), PanState::Grill);
+  EXPECT_TRUE(pan->IsInteracting());
+  EXPECT_TRUE(pan->grill.Get()->IsOn());
+  RunFor(3.0f);
+  EXPECT_EQ(stage->CurrentState().Value(), LevelBehaviourState::Started) << "no end of its own";
+  level->StartNextStage();
+  EXPECT_FALSE(pan->grill.Get()->IsOn());
+  EXPECT_FALSE(pan->IsInteracting());
+  // With nothing in the pan the hand-over ends at once when the pan has arrived.
+  EXPECT_TRUE(RunUntilTrue(
+      [&] { return stage->CurrentState().Value() == LevelBehaviourState::Finished; }, 3.0f));
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/device.h"
+#include "platform/physics/rigidbody.h"
 #include "stages/pan/pan_test_rig.h"
 
 namespace {
@@ -405,6 +406,49 @@ TEST_F(PairsTest, Strategy3TapStopsTheSwingingBarThenTheNextPairComes) {
     Frame(120);  // delay + 1.5 s
   }
   EXPECT_EQ(completed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PanControllerTest : public pan_test::PanFixture {};
+
+TEST_F(PanControllerTest, ATossClipEventThrowsTheFoodAndOtherTextDoesNothing) {
+  const auto body = AnimationEventController::ParseTossEventBody(
+      R"({"eventName": "Toss", "pushForce": {"min": 1, "max": 3}, "pushTilt": {"min": 0, "max": 1}})");
+  ASSERT_TRUE(body.has_value());
+  EXPECT_FLOAT_EQ(body->pushForce.max, 3.0f);
+  EXPECT_FALSE(AnimationEventController::ParseTossEventBody("Toss").has_value());
+  EXPECT_FALSE(AnimationEventController::ParseTossEventBody("{\"pushForce\": ").has_value());
+  EXPECT_FALSE(AnimationEventController::ParseTossEventBody("").has_value());
+
+  pan_test::Rig rig = pan_test::BuildRig();
+  // A controller that listens to its clip relay from its creation on.
+  platform::GameObject* o = platform::GameObject::Create("Rig2");
+  o->SetActive(false);
+  auto* events = o->AddComponent<AnimationEventController>();
+  auto* controller = o->AddComponent<PanController>();
+  controller->animationEventController = events;
+  controller->pan = rig.pan;
+  o->SetActive(true);
+  platform::GameObject* grip = platform::GameObject::Create("grip");
+  platform::GameObject* far = platform::GameObject::Create("far");
+  far->GetTransform().SetPosition({0, 0, 2});
+  rig.pan->panGrip = &grip->GetTransform();
+  rig.pan->panViewTransform = &far->GetTransform();
+  platform::GameObject* food = platform::GameObject::Create("food");
+  food->GetTransform().SetPosition({0, 0, 2});
+  food->AddComponent<platform::BoxCollider>();
+  auto* bodyOfFood = food->AddComponent<platform::Rigidbody>();
+  bodyOfFood->SetUseGravity(false);
+  rig.pan->PutCookedObjectsInside({bodyOfFood});
+  events->FireEvent("not a toss");
+  Frame();
+  EXPECT_NEAR(bodyOfFood->Velocity().y, 0.0f, 1e-4f);
+  events->FireEvent(AnimationEventController::ToText(*body));
+  Frame();
+  EXPECT_GT(bodyOfFood->Velocity().y, 0.5f) << "food at the far rim is thrown up";
 }
 
 }  // namespace
