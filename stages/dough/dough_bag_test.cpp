@@ -155,3 +155,24 @@ TEST_F(DoughBagTest, CheckerCountsOnlyDoughInItsZones) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DoughBagTest, ABagWithoutSpeedIsRefusedAtCreationAndPlacedAtOnce) {
+  platform::LogCapture log;
+  GameObject* object = GameObject::Create("StillBag");
+  object->SetActive(false);
+  auto* bag = object->AddComponent<DoughBag>();
+  bag->showBagMoveVelocity = 0.0f;
+  bag->finishBagTransform = &GameObject::Create("There")->GetTransform();
+  bag->finishBagTransform->SetPosition(Vector3(2, 0, 1));
+  object->SetActive(true);
+  EXPECT_TRUE(log.Contains("is not above 0"));
+  bool arrived = false;
+  bag->MoveBagToDoughSpace([&] { arrived = true; });
+  RunFrames(1);
+  EXPECT_TRUE(arrived);
+  EXPECT_EQ(bag->GetTransform().Position(), Vector3(2, 0, 1));
+}
+
+}  // namespace
