@@ -1,0 +1,31 @@
+# The main job plays the hot dishes: 40 customers with seed 3 over a fresh data folder fry and
+# grill (FryingPanStage and Grill appear in the customer lines) and the hot dishes do not all end
+# with the same result.
+# Run by CTest: cmake -DGAME=<kitchen_chop> -DWORK_DIR=<folder> -P hot_dishes_test.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${GAME} --customers 40 --seed 3 --data-dir ${WORK_DIR}/data
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the run exited with ${code}:\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "result [0-9.]+ [^\n]*stages [^\n]*FryingPanStage" fried "${out}")
+string(REGEX MATCHALL "stages [^\n]*>Grill>" grilled "${out}")
+list(LENGTH fried fried_count)
+list(LENGTH grilled grilled_count)
+if(fried_count LESS 4 OR grilled_count LESS 1)
+  message(FATAL_ERROR "${fried_count} fried and ${grilled_count} grilled dishes:\n${out}")
+endif()
+set(results "")
+foreach(line IN LISTS fried)
+  string(REGEX MATCH "result ([0-9.]+)" _ "${line}")
+  list(APPEND results ${CMAKE_MATCH_1})
+endforeach()
+list(REMOVE_DUPLICATES results)
+list(LENGTH results distinct)
+if(distinct LESS 2)
+  message(FATAL_ERROR "every fried dish ended with the same result:\n${out}")
+endif()
+if(NOT out MATCHES "stages played: [^\n]*FryingPanStage [0-9]+")
+  message(FATAL_ERROR "the summary does not count the frying pan:\n${out}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
