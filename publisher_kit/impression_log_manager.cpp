@@ -11,7 +11,7 @@
 #include "publisher_kit/json_fields.h"
 #include "publisher_kit/kit_files.h"
 
-using novari_json::Read;
+using novari_json::ReadField;
 
 std::string ImpressionData::ToJson() const {
   nlohmann::json data = nlohmann::json::array();
@@ -28,14 +28,14 @@ bool ImpressionData::FromJson(const std::string& text, ImpressionData& out) {
   std::optional<nlohmann::json> root = novari_json::ParseObject(text);
   if (!root) return false;
   ImpressionData data;
-  Read(*root, "FirstStartTimestamp", data.FirstStartTimestamp);
+  ReadField(*root, "FirstStartTimestamp", data.FirstStartTimestamp);
   if (const nlohmann::json* items = novari_json::Array(*root, "Data")) {
     for (const nlohmann::json& item : *items) {
       ImpressionObject impression;
-      if (!item.is_object() || !Read(item, "Type", impression.Type) ||
-          !Read(item, "Timestamp", impression.Timestamp))
+      if (!item.is_object() || !ReadField(item, "Type", impression.Type) ||
+          !ReadField(item, "Timestamp", impression.Timestamp))
         continue;
-      Read(item, "CPM", impression.CPM);
+      ReadField(item, "CPM", impression.CPM);
       data.Data.push_back(std::move(impression));
     }
   }
@@ -117,8 +117,13 @@ void ImpressionLogManager::SaveNewImpression(ImpressionObject impression,
                                              const std::string& extra) {
   impression.Timestamp = Now();
   impression.CPM = -1;
-  if (std::optional<nlohmann::json> details = novari_json::ParseObject(extra))
-    Read(*details, "cpm", impression.CPM);
+  if (std::optional<nlohmann::json> details = novari_json::ParseObject(extra)) {
+    // The mediation may report a fractional CPM; the whole part counts.
+    double cpm = 0.0;
+    if (ReadField(*details, "cpm", cpm) && cpm > -2147483649.0 && cpm < 2147483648.0) {
+      impression.CPM = static_cast<int>(cpm);
+    }
+  }
   {
     std::lock_guard<std::mutex> guard(_lock);
     _data.Data.push_back(std::move(impression));

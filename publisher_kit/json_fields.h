@@ -1,27 +1,29 @@
-// Field-by-field JSON reading for the kit's records.
-//
-// Nothing here throws: a missing field (quietly) or one of the wrong type (with a warning)
-// leaves the target at its current (default) value and returns false, so one bad field never
-// spoils the rest.
+// JSON helpers of the kit's records. Fields are read with the platform's reader
+// (platform::ReadFieldStatus) under CONTEXT: a missing field is quiet, one of
+// the wrong type is a warning and leaves the target at its current (default) value, so one bad
+// field never spoils the rest.
 #pragma once
 
-#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/storage/json.h"
+
 namespace novari_json {
+
+inline constexpr std::string_view CONTEXT = "Kit JSON";
+inline constexpr platform::LogLevel LEVEL = platform::LogLevel::kWarning;
+
+// platform::ReadFieldStatus under the kit's context and level; true when `out` was read.
+template <class T>
+bool ReadField(const nlohmann::json& record, std::string_view key, T& out) {
+  return platform::ReadFieldStatus(record, key, out, CONTEXT, LEVEL) == platform::FieldStatus::Read;
+}
 
 // Parses text into an object; nullopt when the text is not JSON or not an object.
 std::optional<nlohmann::json> ParseObject(std::string_view text);
-
-bool Read(const nlohmann::json& object, const char* key, int& out);
-bool Read(const nlohmann::json& object, const char* key, int64_t& out);
-bool Read(const nlohmann::json& object, const char* key, bool& out);
-bool Read(const nlohmann::json& object, const char* key, std::string& out);
-// A string that may be absent: JSON null gives nullopt.
-bool Read(const nlohmann::json& object, const char* key, std::optional<std::string>& out);
 
 // The member `key` when it is an object or array of the asked kind, else null.
 const nlohmann::json* Object(const nlohmann::json& object, const char* key);

@@ -6,12 +6,12 @@
 
 NovariGameConfig NovariGameConfig::FromJson(const nlohmann::json& object) {
   NovariGameConfig config;
-  novari_json::Read(object, "needShowDebugGUI", config.needShowDebugGUI);
-  novari_json::Read(object, "rateUsPopupLevel", config.rateUsPopupLevel);
-  novari_json::Read(object, "none", config.none);
-  novari_json::Read(object, "useShadows", config.useShadows);
-  novari_json::Read(object, "shopInfoSerializedString", config.shopInfoSerializedString);
-  novari_json::Read(object, "costValuesSerializedString", config.costValuesSerializedString);
-  novari_json::Read(object, "recipesSetsSerializedString", config.recipesSetsSerializedString);
+  novari_json::ReadField(object, "needShowDebugGUI", config.needShowDebugGUI);
+  novari_json::ReadField(object, "rateUsPopupLevel", config.rateUsPopupLevel);
+  novari_json::ReadField(object, "none", config.none);
+  novari_json::ReadField(object, "useShadows", config.useShadows);
+  novari_json::ReadField(object, "shopInfoSerializedString", config.shopInfoSerializedString);
+  novari_json::ReadField(object, "costValuesSerializedString", config.costValuesSerializedString);
+  novari_json::ReadField(object, "recipesSetsSerializedString", config.recipesSetsSerializedString);
   return config;
 }

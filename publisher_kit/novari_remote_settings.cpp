@@ -56,16 +56,17 @@ void NovariRemoteSettings::ResetInstance() { InstanceSlot().reset(); }
 bool NovariRemoteSettings::Load(const std::string& text) {
   std::optional<nlohmann::json> root = novari_json::ParseObject(text);
   if (!root) return false;
-  novari_json::Read(*root, "Version", Version);
-  novari_json::Read(*root, "Error", Error);
-  novari_json::Read(*root, "Platform", Platform);
+  novari_json::ReadField(*root, "Version", Version);
+  novari_json::ReadField(*root, "Error", Error);
+  novari_json::ReadField(*root, "Platform", Platform);
   if (!Error.empty()) return true;  // an error record copies nothing
   const nlohmann::json* entries = novari_json::Array(*root, "Configuration");
   if (entries == nullptr) return true;
   for (const nlohmann::json& entry : *entries) {
     std::string name;
     std::string data;
-    if (!novari_json::Read(entry, "Name", name) || !novari_json::Read(entry, "Data", data))
+    if (!novari_json::ReadField(entry, "Name", name) ||
+        !novari_json::ReadField(entry, "Data", data))
       continue;
     if (name == "facebook_app_id")
       facebook_app_id = data;

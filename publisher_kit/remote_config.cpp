@@ -2,7 +2,7 @@
 
 #include "publisher_kit/json_fields.h"
 
-using novari_json::Read;
+using novari_json::ReadField;
 
 std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text) {
   std::optional<nlohmann::json> root = novari_json::ParseObject(text);
@@ -13,10 +13,10 @@ std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text) {
     for (const nlohmann::json& item : *places) {
       if (!item.is_object()) continue;
       RemoteConfigAdsPlace place;
-      Read(item, "place", place.place);
-      Read(item, "group", place.group);
-      Read(item, "status", place.status);
-      Read(item, "type", place.type);
+      ReadField(item, "place", place.place);
+      ReadField(item, "group", place.group);
+      ReadField(item, "status", place.status);
+      ReadField(item, "type", place.type);
       config.ads_places.push_back(std::move(place));
     }
   }
@@ -24,26 +24,26 @@ std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text) {
     for (const nlohmann::json& item : *groups) {
       if (!item.is_object()) continue;
       RemoteConfigAdsGroup group;
-      Read(item, "group", group.group);
-      Read(item, "skip_after_start", group.skip_after_start);
-      Read(item, "skip_after_interstitial", group.skip_after_interstitial);
-      Read(item, "skip_after_rewarded", group.skip_after_rewarded);
-      Read(item, "skip_period_duration", group.skip_period_duration);
-      Read(item, "skip_period_limit", group.skip_period_limit);
-      Read(item, "force_impression_every", group.force_impression_every);
+      ReadField(item, "group", group.group);
+      ReadField(item, "skip_after_start", group.skip_after_start);
+      ReadField(item, "skip_after_interstitial", group.skip_after_interstitial);
+      ReadField(item, "skip_after_rewarded", group.skip_after_rewarded);
+      ReadField(item, "skip_period_duration", group.skip_period_duration);
+      ReadField(item, "skip_period_limit", group.skip_period_limit);
+      ReadField(item, "force_impression_every", group.force_impression_every);
       config.ads_groups.push_back(std::move(group));
     }
   }
   if (const nlohmann::json* settings = novari_json::Object(*root, "ads_settings")) {
-    Read(*settings, "banner_disabled", config.ads_settings.banner_disabled);
-    Read(*settings, "ping_events", config.ads_settings.ping_events);
+    ReadField(*settings, "banner_disabled", config.ads_settings.banner_disabled);
+    ReadField(*settings, "ping_events", config.ads_settings.ping_events);
     config.ads_settings.mediation = *settings;
   }
   if (const nlohmann::json* runtime = novari_json::Object(*root, "runtime")) {
-    Read(*runtime, "timestamp", config.runtime.timestamp);
-    Read(*runtime, "segment", config.runtime.segment);
-    Read(*runtime, "debug", config.runtime.debug);
-    Read(*runtime, "status", config.runtime.status);
+    ReadField(*runtime, "timestamp", config.runtime.timestamp);
+    ReadField(*runtime, "segment", config.runtime.segment);
+    ReadField(*runtime, "debug", config.runtime.debug);
+    ReadField(*runtime, "status", config.runtime.status);
   }
   if (const nlohmann::json* game = novari_json::Object(*root, "game_settings")) {
     config.game_settings = NovariGameConfig::FromJson(*game);
@@ -52,10 +52,10 @@ std::optional<RemoteConfig> RemoteConfig::Parse(const std::string& text) {
     for (const nlohmann::json& item : *messages) {
       if (!item.is_object()) continue;
       RemoteLocalizedMessages message;
-      Read(item, "code", message.code);
+      ReadField(item, "code", message.code);
       for (const char* language : LANGUAGES) {
         std::string text;
-        if (Read(item, ("text_" + std::string(language)).c_str(), text))
+        if (ReadField(item, ("text_" + std::string(language)).c_str(), text))
           message.texts[language] = std::move(text);
       }
       config.game_messages.push_back(std::move(message));

@@ -36,10 +36,10 @@ bool StorageData::FromJson(const std::string& text, StorageData& out) {
   std::optional<nlohmann::json> root = novari_json::ParseObject(text);
   if (!root) return false;
   StorageData data;
-  novari_json::Read(*root, "idfv", data.idfv);
-  novari_json::Read(*root, "consetWasGranted", data.consetWasGranted);
-  novari_json::Read(*root, "rateAppPopupWasShowed", data.rateAppPopupWasShowed);
-  novari_json::Read(*root, "isPremium", data.isPremium);
+  novari_json::ReadField(*root, "idfv", data.idfv);
+  novari_json::ReadField(*root, "consetWasGranted", data.consetWasGranted);
+  novari_json::ReadField(*root, "rateAppPopupWasShowed", data.rateAppPopupWasShowed);
+  novari_json::ReadField(*root, "isPremium", data.isPremium);
   out = std::move(data);
   return true;
 }

@@ -11,10 +11,11 @@ bool CoinsCostValue::DeserializeInternal(std::string_view jsonData) {
     return false;
   }
   int value = 0;
-  switch (shop_json::ReadInt(*record, "coinsValue", value)) {
-    case shop_json::Field::Missing:
+  switch (platform::ReadFieldStatus(*record, "coinsValue", value, "Coins price [" + costKey + "]",
+                                    platform::LogLevel::kWarning)) {
+    case platform::FieldStatus::Missing:
       // A record without the field reads as 0, which no price may be.
-    case shop_json::Field::Ok:
+    case platform::FieldStatus::Read:
       if (value < 1) {
         platform::LogWarning("Coins price [", costKey, "]: coinsValue ", value,
                              " is below 1, kept ", coinsValue);
@@ -22,7 +23,7 @@ bool CoinsCostValue::DeserializeInternal(std::string_view jsonData) {
       }
       coinsValue = value;
       return true;
-    case shop_json::Field::WrongType:
+    case platform::FieldStatus::WrongType:
       break;
   }
   platform::LogWarning("Coins price [", costKey, "]: coinsValue is not an int, kept ", coinsValue);

@@ -16,8 +16,9 @@ bool CoinsShopItem::DeserializeInternal(std::string_view jsonData) {
     return false;
   }
   int value = 0;
-  const auto field = shop_json::ReadInt(*record, "coinsCount", value);
-  if (field == shop_json::Field::WrongType) {
+  const auto field = platform::ReadFieldStatus(
+      *record, "coinsCount", value, "Coin pack [" + contentKey + "]", platform::LogLevel::kWarning);
+  if (field == platform::FieldStatus::WrongType) {
     platform::LogWarning("Coin pack [", contentKey, "]: coinsCount is not an int");
     return false;
   }

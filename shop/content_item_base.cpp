@@ -37,7 +37,8 @@ bool ContentItemBase::Deserialize(std::string_view jsonData) {
     return false;
   }
   std::string inner;
-  if (shop_json::ReadString(*record, "serializedData", inner) == shop_json::Field::WrongType) {
+  if (platform::ReadFieldStatus(*record, "serializedData", inner, "Shop item [" + contentKey + "]",
+                                platform::LogLevel::kWarning) == platform::FieldStatus::WrongType) {
     platform::LogWarning("Shop item [", contentKey, "]: serializedData is not a string");
     return false;
   }

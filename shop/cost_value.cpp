@@ -25,7 +25,8 @@ bool CostValue::Deserialize(std::string_view jsonData) {
     return false;
   }
   std::string inner;
-  if (shop_json::ReadString(*record, "serializedData", inner) == shop_json::Field::WrongType) {
+  if (platform::ReadFieldStatus(*record, "serializedData", inner, "Price [" + costKey + "]",
+                                platform::LogLevel::kWarning) == platform::FieldStatus::WrongType) {
     platform::LogWarning("Price [", costKey, "]: serializedData is not a string");
     return false;
   }

@@ -8,45 +8,19 @@
 
 namespace {
 
-using shop_json::Field;
 using shop_json::Json;
 using shop_json::OrderedJson;
 
-// Collects field reads of one record; any wrong type spoils the record.
-class FieldReader {
- public:
-  explicit FieldReader(const Json& record) : _record(record) {}
-  FieldReader& String(const char* name, std::string& out) {
-    return Check(name, shop_json::ReadString(_record, name, out));
-  }
-  FieldReader& Bool(const char* name, bool& out) {
-    return Check(name, shop_json::ReadBool(_record, name, out));
-  }
-  FieldReader& Int(const char* name, int& out) {
-    return Check(name, shop_json::ReadInt(_record, name, out));
-  }
-  bool Ok() const { return _badField.empty(); }
-  const std::string& BadField() const { return _badField; }
-
- private:
-  FieldReader& Check(const char* name, Field field) {
-    if (field == Field::WrongType && _badField.empty()) _badField = name;
-    return *this;
-  }
-  const Json& _record;
-  std::string _badField;
-};
-
-std::string KindOf(const Json& record) {
+std::string KindOf(const Json& record, std::string_view context) {
   std::string kind;
-  if (record.is_object()) shop_json::ReadString(record, "kind", kind);
+  platform::ReadFieldStatus(record, "kind", kind, context);
   return kind;
 }
 
 }  // namespace
 
 std::unique_ptr<ShopItemBase> ShopAssetJson::ReadShopItem(const Json& record) {
-  const std::string kind = KindOf(record);
+  const std::string kind = KindOf(record, "Shop item");
   std::unique_ptr<ShopItemBase> item;
   KnifeShopItem* knife = nullptr;
   CoinsShopItem* coins = nullptr;
@@ -58,17 +32,19 @@ std::unique_ptr<ShopItemBase> ShopAssetJson::ReadShopItem(const Json& record) {
     platform::LogError("Shop item of unknown kind \"", kind, "\" skipped");
     return nullptr;
   }
-  FieldReader reader(record);
-  reader.String("contentKey", item->contentKey)
-      .Bool("consumable", item->consumable)
-      .Bool("isDefault", item->isDefault)
-      .String("shopItemName", item->shopItemName)
-      .String("openIcon", item->openIcon)
-      .String("closeIcon", item->closeIcon)
-      .String("previewTemplate", item->previewTemplate);
-  if (knife)
-    reader.String("itemTemplate", knife->itemTemplate).String("handTemplate", knife->handTemplate);
-  if (coins) reader.Int("coinsCount", coins->coinsCount);
+  platform::RecordReader reader(record, "Shop item " + kind);
+  reader.Optional("contentKey", item->contentKey)
+      .Optional("consumable", item->consumable)
+      .Optional("isDefault", item->isDefault)
+      .Optional("shopItemName", item->shopItemName)
+      .Optional("openIcon", item->openIcon)
+      .Optional("closeIcon", item->closeIcon)
+      .Optional("previewTemplate", item->previewTemplate);
+  if (knife) {
+    reader.Optional("itemTemplate", knife->itemTemplate)
+        .Optional("handTemplate", knife->handTemplate);
+  }
+  if (coins) reader.Optional("coinsCount", coins->coinsCount);
   if (!reader.Ok()) {
     platform::LogError("Shop item [", item->contentKey, "] skipped: field \"", reader.BadField(),
                        "\" has the wrong type");
@@ -98,22 +74,22 @@ OrderedJson ShopAssetJson::WriteShopItem(const ShopItemBase& item) {
 }
 
 std::unique_ptr<CostValue> ShopAssetJson::ReadCostValue(const Json& record) {
-  const std::string kind = KindOf(record);
-  FieldReader reader(record);
+  const std::string kind = KindOf(record, "Price");
+  platform::RecordReader reader(record, "Price " + kind);
   std::unique_ptr<CostValue> cost;
   if (kind == "CoinsCostValue") {
     auto coins = std::make_unique<CoinsCostValue>();
-    reader.Int("coinsValue", coins->coinsValue);
+    reader.Optional("coinsValue", coins->coinsValue);
     cost = std::move(coins);
   } else if (kind == "RewardedVideoCostValue") {
     auto rewarded = std::make_unique<RewardedVideoCostValue>();
-    reader.String("adRewardedPlace", rewarded->adRewardedPlace);
+    reader.Optional("adRewardedPlace", rewarded->adRewardedPlace);
     cost = std::move(rewarded);
   } else {
     platform::LogError("Price of unknown kind \"", kind, "\" skipped");
     return nullptr;
   }
-  reader.String("costKey", cost->costKey);
+  reader.Optional("costKey", cost->costKey);
   if (!reader.Ok()) {
     platform::LogError("Price [", cost->costKey, "] skipped: field \"", reader.BadField(),
                        "\" has the wrong type");

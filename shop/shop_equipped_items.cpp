@@ -13,7 +13,6 @@ const bool kResetHook = [] {
   return true;
 }();
 
-using shop_json::Field;
 using shop_json::Json;
 }  // namespace
 
@@ -80,8 +79,11 @@ bool ShopEquippedItems::FromJson(std::string_view text, ShopEquippedItems& recor
   for (const Json& entry : *list) {
     EquippedShopItem item;
     int type = 0;
-    if (!entry.is_object() || shop_json::ReadInt(entry, "itemType", type) == Field::WrongType ||
-        shop_json::ReadString(entry, "itemKey", item.itemKey) == Field::WrongType) {
+    if (!entry.is_object() ||
+        !platform::RecordReader(entry, "ShopEquippedItems", platform::LogLevel::kWarning)
+             .Optional("itemType", type)
+             .Optional("itemKey", item.itemKey)
+             .Ok()) {
       platform::LogWarning("ShopEquippedItems: skipped a malformed entry");
       continue;
     }

@@ -5,7 +5,7 @@
 
 namespace {
 
-using shop_json::Field;
+using platform::RecordReader;
 using shop_json::Json;
 using shop_json::OrderedJson;
 
@@ -36,8 +36,10 @@ bool ReadKeys(const Json& record, const char* name, std::vector<std::string>& ou
 std::optional<ShopInfosSerializable::ShopItemsGroupInfo> ReadGroup(const Json& record) {
   ShopInfosSerializable::ShopItemsGroupInfo group;
   if (!record.is_object() ||
-      shop_json::ReadString(record, "groupKey", group.groupKey) == Field::WrongType ||
-      shop_json::ReadInt(record, "buttonsGroupType", group.buttonsGroupType) == Field::WrongType ||
+      !RecordReader(record, "Shop layout group", platform::LogLevel::kWarning)
+           .Optional("groupKey", group.groupKey)
+           .Optional("buttonsGroupType", group.buttonsGroupType)
+           .Ok() ||
       !ReadKeys(record, "costsKeys", group.costsKeys) ||
       !ReadKeys(record, "itemsKeys", group.itemsKeys)) {
     return std::nullopt;
@@ -63,7 +65,9 @@ std::optional<ShopInfosSerializable> ShopInfosSerializable::FromJson(std::string
     ShopItemsTypesGroupInfo tab;
     const Json* groups = nullptr;
     if (!tabRecord.is_object() ||
-        shop_json::ReadInt(tabRecord, "type", tab.type) == Field::WrongType ||
+        !RecordReader(tabRecord, "Shop layout tab", platform::LogLevel::kWarning)
+             .Optional("type", tab.type)
+             .Ok() ||
         !ReadArray(tabRecord, "costsGroups", groups)) {
       platform::LogWarning("Shop layout: dropped a malformed tab");
       continue;
@@ -116,9 +120,10 @@ std::optional<CostsInfosSerializable> CostsInfosSerializable::FromJson(std::stri
   }
   for (const Json& entry : *entries) {
     CostInfo info;
-    if (!entry.is_object() ||
-        shop_json::ReadString(entry, "costId", info.costId) == Field::WrongType ||
-        shop_json::ReadString(entry, "serializedData", info.serializedData) == Field::WrongType) {
+    if (!entry.is_object() || !RecordReader(entry, "Shop prices", platform::LogLevel::kWarning)
+                                   .Optional("costId", info.costId)
+                                   .Optional("serializedData", info.serializedData)
+                                   .Ok()) {
       platform::LogWarning("Shop prices: dropped a malformed entry");
       continue;
     }

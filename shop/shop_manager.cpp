@@ -96,8 +96,9 @@ void ShopManager::ReadJson(const Json& record) {
       shopInfo = BuildShopInfo(*layout, /*reportUnknownKeys=*/true);
     }
   }
-  shop_json::ReadString(record, "shopInfoSerializedString", shopInfoSerializedString);
-  shop_json::ReadString(record, "costValuesSerializedString", costValuesSerializedString);
+  platform::RecordReader(record, "ShopManager")
+      .Optional("shopInfoSerializedString", shopInfoSerializedString)
+      .Optional("costValuesSerializedString", costValuesSerializedString);
   ValidateDesignData();
 }
 

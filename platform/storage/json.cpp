@@ -133,6 +133,14 @@ void LogWrongType(std::string_view context, std::string_view what, const Json& j
   LogError(context, ": expected ", what, ", found ", JsonKindName(json), " ", shown);
 }
 
+void LogWrongField(std::string_view context, std::string_view name, std::string_view what,
+                   const Json& json, LogLevel level) {
+  std::string shown = ToJsonText(json);
+  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  Log(level, detail::Concat(context, ".", name, ": \"", name, "\" is not ", what, " (found ",
+                            JsonKindName(json), " ", shown, "); keeping its default"));
+}
+
 }  // namespace json_detail
 
 }  // namespace platform

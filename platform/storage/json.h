@@ -1,8 +1,10 @@
 // JSON reading and writing for plain records, dictionaries and polymorphic lists.
 //
 // Nothing here throws on bad input: ParseJson returns nullopt and logs an error naming its
-// context; ReadField keeps the caller's default when a field is missing (quietly) or has the
-// wrong type (logged). Records take part through nlohmann's ADL hooks: write
+// context. Typed fields are read one way, ReadFieldStatus (with ReadField and RecordReader on
+// top): a missing field is quiet, a field of the wrong type is logged and leaves the target as
+// it was. Integers must be integral numbers in range (3.0 reads as 3, 3.5 is wrong); an
+// optional is reset by null. Records take part through nlohmann's ADL hooks: write
 // `void from_json(const Json&, T&)` with ReadField calls and `void to_json(Json&, const T&)`.
 // Enums are stored as their integer values. Text output replaces invalid UTF-8.
 #pragma once
@@ -68,7 +70,24 @@ struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+inline constexpr bool IS_SCALAR =
+    std::is_same_v<T, bool> || std::is_enum_v<T> || std::is_integral_v<T> ||
+    std::is_floating_point_v<T> || std::is_same_v<T, std::string>;
+
+template <class T>
+struct IsOptionalScalar : std::false_type {};
+template <class T>
+struct IsOptionalScalar<std::optional<T>> : std::bool_constant<IS_SCALAR<T>> {};
+
 void LogWrongType(std::string_view context, std::string_view what, const Json& json);
+void LogWrongField(std::string_view context, std::string_view name, std::string_view what,
+                   const Json& json, LogLevel level);
 
 template <class I>
 bool ReadInteger(const Json& json, I& out) {
@@ -107,53 +126,59 @@ bool ReadInteger(const Json& json, I& out) {
   return false;
 }
 
+// Converts a scalar (bool, enum, integer, floating point, string) into `out`; on a mismatch
+// leaves `out` as it was and gives what was expected ("a bool", ...), else null.
+template <class T>
+const char* ConvertScalar(const Json& json, T& out) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!json.is_boolean()) return "a bool";
+    out = json.get<bool>();
+  } else if constexpr (std::is_enum_v<T>) {
+    std::underlying_type_t<T> raw{};
+    if (!ReadInteger(json, raw)) return "an enum integer";
+    out = static_cast<T>(raw);
+  } else if constexpr (std::is_integral_v<T>) {
+    T value{};
+    if (!ReadInteger(json, value)) return "an integer in range";
+    out = value;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (!json.is_number() ||
+        std::fabs(json.get<double>()) > static_cast<double>(std::numeric_limits<T>::max())) {
+      return "a number in range";
+    }
+    out = json.get<T>();
+  } else {
+    static_assert(std::is_same_v<T, std::string>);
+    if (!json.is_string()) return "a string";
+    out = json.get<std::string>();
+  }
+  return nullptr;
+}
+
 }  // namespace json_detail
 
 // Converts one JSON value into `out`. On a type mismatch logs an error naming `context` and
 // returns false, leaving `out` as it was. Vectors and maps skip their bad elements instead
-// (each logged) and still count as read.
+// (each logged) and still count as read; an optional is reset by null.
 template <class T>
 bool ReadValue(const Json& json, T& out, std::string_view context) {
   if constexpr (std::is_same_v<T, Json>) {
     out = json;
     return true;
-  } else if constexpr (std::is_same_v<T, bool>) {
-    if (!json.is_boolean()) {
-      json_detail::LogWrongType(context, "a bool", json);
+  } else if constexpr (json_detail::IS_SCALAR<T>) {
+    if (const char* what = json_detail::ConvertScalar(json, out)) {
+      json_detail::LogWrongType(context, what, json);
       return false;
     }
-    out = json.get<bool>();
     return true;
-  } else if constexpr (std::is_enum_v<T>) {
-    std::underlying_type_t<T> raw{};
-    if (!json_detail::ReadInteger(json, raw)) {
-      json_detail::LogWrongType(context, "an enum integer", json);
-      return false;
+  } else if constexpr (json_detail::IsOptional<T>::value) {
+    if (json.is_null()) {
+      out.reset();
+      return true;
     }
-    out = static_cast<T>(raw);
-    return true;
-  } else if constexpr (std::is_integral_v<T>) {
-    T value{};
-    if (!json_detail::ReadInteger(json, value)) {
-      json_detail::LogWrongType(context, "an integer in range", json);
-      return false;
-    }
-    out = value;
-    return true;
-  } else if constexpr (std::is_floating_point_v<T>) {
-    if (!json.is_number() ||
-        std::fabs(json.get<double>()) > static_cast<double>(std::numeric_limits<T>::max())) {
-      json_detail::LogWrongType(context, "a number in range", json);
-      return false;
-    }
-    out = json.get<T>();
-    return true;
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!json.is_string()) {
-      json_detail::LogWrongType(context, "a string", json);
-      return false;
-    }
-    out = json.get<std::string>();
+    typename T::value_type value{};
+    if (!ReadValue(json, value, context)) return false;
+    out = std::move(value);
     return true;
   } else if constexpr (json_detail::IsVector<T>::value) {
     if (!json.is_array()) {
@@ -200,6 +225,48 @@ bool ReadValue(const Json& json, T& out, std::string_view context) {
   }
 }
 
+// What reading one field found.
+enum class FieldStatus { Missing, WrongType, Read };
+
+// The typed-field reader: field `name` of `object` into `out`, which keeps its value unless
+// the field is read. Missing is quiet, and so is an `object` that is not an object. A scalar
+// (or optional scalar) field of the wrong type is logged at `level` as
+// `<context>.<name>: "<name>" is not <what> (found ...); keeping its default`; lists, maps and
+// records report their bad parts through ReadValue under "<context>.<name>".
+template <class T>
+FieldStatus ReadFieldStatus(const Json& object, std::string_view name, T& out,
+                            std::string_view context = "json", LogLevel level = LogLevel::kError) {
+  if (!object.is_object()) return FieldStatus::Missing;
+  const auto it = object.find(name);
+  if (it == object.end()) return FieldStatus::Missing;
+  if constexpr (json_detail::IS_SCALAR<T>) {
+    if (const char* what = json_detail::ConvertScalar(*it, out)) {
+      json_detail::LogWrongField(context, name, what, *it, level);
+      return FieldStatus::WrongType;
+    }
+    return FieldStatus::Read;
+  } else if constexpr (json_detail::IsOptionalScalar<T>::value) {
+    if (it->is_null()) {
+      out.reset();
+      return FieldStatus::Read;
+    }
+    typename T::value_type value{};
+    if (const char* what = json_detail::ConvertScalar(*it, value)) {
+      json_detail::LogWrongField(context, name, what, *it, level);
+      return FieldStatus::WrongType;
+    }
+    out = std::move(value);
+    return FieldStatus::Read;
+  } else {
+    T value{};
+    if (!ReadValue(*it, value, std::string(context) + "." + std::string(name))) {
+      return FieldStatus::WrongType;
+    }
+    out = std::move(value);
+    return FieldStatus::Read;
+  }
+}
+
 // Reads field `name` of `object` into `out`; `out` = `fallback` when the field is missing
 // (quiet), wrong (logged) or `object` is not an object (logged). True when the field was read.
 template <class T, class D>
@@ -210,19 +277,54 @@ bool ReadField(const Json& object, std::string_view name, T& out, const D& fallb
     out = fallback;
     return false;
   }
-  const auto it = object.find(name);
-  if (it == object.end()) {
-    out = fallback;
-    return false;
-  }
   T value{};
-  if (!ReadValue(*it, value, std::string(context) + "." + std::string(name))) {
+  if (ReadFieldStatus(object, name, value, context) != FieldStatus::Read) {
     out = fallback;
     return false;
   }
   out = std::move(value);
   return true;
 }
+
+// The fields of one record, read with ReadFieldStatus: each target keeps its value unless its
+// field is read. A wrong field, or a missing Required one (logged at the reader's level), makes
+// the record bad; BadField names the first.
+class RecordReader {
+ public:
+  explicit RecordReader(const Json& record, std::string_view context = "json",
+                        LogLevel level = LogLevel::kError)
+      : _record(record), _context(context), _level(level) {}
+
+  template <class T>
+  RecordReader& Optional(std::string_view name, T& out) {
+    if (ReadFieldStatus(_record, name, out, _context, _level) == FieldStatus::WrongType) {
+      Bad(name);
+    }
+    return *this;
+  }
+  template <class T>
+  RecordReader& Required(std::string_view name, T& out) {
+    const FieldStatus status = ReadFieldStatus(_record, name, out, _context, _level);
+    if (status == FieldStatus::Missing) {
+      Log(_level, detail::Concat(_context, ".", name, ": \"", name, "\" is missing"));
+    }
+    if (status != FieldStatus::Read) Bad(name);
+    return *this;
+  }
+
+  bool Ok() const { return _badField.empty(); }
+  const std::string& BadField() const { return _badField; }
+
+ private:
+  void Bad(std::string_view name) {
+    if (_badField.empty()) _badField = std::string(name);
+  }
+
+  const Json& _record;
+  std::string _context;
+  LogLevel _level;
+  std::string _badField;
+};
 
 // Writes `value` under `name` (enums as integers; records through their to_json).
 template <class T>

@@ -118,6 +118,84 @@ TEST(JsonTest, ReadFieldTypesAndDefaults) {
   }
 }
 
+TEST(JsonTest, ReadFieldStatusKeepsTheTargetUnlessRead) {
+  const Json json = *ParseJson(R"({"coins": 12, "name": "knife", "half": 2.5, "none": null,
+      "list": [1, "x"]})",
+                               "test");
+  struct Case {
+    const char* field;
+    FieldStatus status;
+    int expected;
+    int warnings;
+  };
+  const Case cases[] = {{"coins", FieldStatus::Read, 12, 0},
+                        {"missing", FieldStatus::Missing, 77, 0},
+                        {"half", FieldStatus::WrongType, 77, 1},
+                        {"name", FieldStatus::WrongType, 77, 1},
+                        {"none", FieldStatus::WrongType, 77, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    LogCapture capture;
+    int out = 77;
+    EXPECT_EQ(ReadFieldStatus(json, c.field, out, "kit", LogLevel::kWarning), c.status);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(capture.Count(LogLevel::kWarning), c.warnings);
+    EXPECT_EQ(capture.Count(LogLevel::kError), 0);
+  }
+  {
+    LogCapture capture;
+    int out = 1;
+    EXPECT_EQ(ReadFieldStatus(json, "half", out, "asset"), FieldStatus::WrongType);
+    EXPECT_TRUE(capture.Contains(
+        "asset.half: \"half\" is not an integer in range (found number 2.5); keeping its default"));
+    // Not an object: nothing to read, quietly.
+    EXPECT_EQ(ReadFieldStatus(Json::array(), "coins", out), FieldStatus::Missing);
+    EXPECT_EQ(capture.Count(LogLevel::kError), 1);
+  }
+  std::optional<std::string> text = "kept";
+  EXPECT_EQ(ReadFieldStatus(json, "none", text), FieldStatus::Read);
+  EXPECT_FALSE(text);
+  EXPECT_EQ(ReadFieldStatus(json, "name", text), FieldStatus::Read);
+  EXPECT_EQ(text, "knife");
+  {
+    LogCapture capture;
+    EXPECT_EQ(ReadFieldStatus(json, "coins", text), FieldStatus::WrongType);
+    EXPECT_EQ(text, "knife");
+    std::vector<int> list;
+    EXPECT_EQ(ReadFieldStatus(json, "list", list, "asset"), FieldStatus::Read);
+    EXPECT_EQ(list, std::vector<int>{1});
+    EXPECT_TRUE(capture.Contains("asset.list[1]"));
+  }
+}
+
+TEST(JsonTest, RecordReaderNamesTheFirstBadField) {
+  const Json json = *ParseJson(R"({"key": "k", "count": "three", "flag": 1})", "test");
+  LogCapture capture;
+  std::string key;
+  int count = 5;
+  bool flag = false;
+  std::string note = "none";
+  RecordReader reader(json, "record");
+  reader.Optional("key", key)
+      .Optional("count", count)
+      .Optional("flag", flag)
+      .Optional("note", note);
+  EXPECT_FALSE(reader.Ok());
+  EXPECT_EQ(reader.BadField(), "count");
+  EXPECT_EQ(key, "k");
+  EXPECT_EQ(count, 5);
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(note, "none");
+  EXPECT_EQ(capture.Count(LogLevel::kError), 2);
+
+  RecordReader required(json, "record", LogLevel::kWarning);
+  EXPECT_TRUE(required.Optional("note", note).Ok());
+  EXPECT_FALSE(required.Required("note", note).Ok());
+  EXPECT_EQ(required.BadField(), "note");
+  EXPECT_EQ(capture.Count(LogLevel::kWarning, "record.note: \"note\" is missing"), 1);
+  EXPECT_TRUE(RecordReader(json, "record").Required("key", key).Ok());
+}
+
 TEST(JsonTest, NestedRecordsRoundTrip) {
   DayProgress day;
   day.levelResultDatas = {{Reaction::VeryHappy, 30, 0.9f}, {Reaction::Happy, 10, 0.5f}};
