@@ -211,37 +211,61 @@ void Restaurant::StartCooking() {
     novari->TrackLevelStarted(CurrentLevelNumber() + 1);
   }
   HoldInput(true);
+  Cook(run, CookingStep::HideOrder);
+}
+
+void Restaurant::Cook(int run, CookingStep step) {
+  if (run != _cookingRun) return;
+  switch (step) {
+    case CookingStep::HideOrder:
+      HideOrder(run);
+      break;
+    case CookingStep::FadeIn:
+      FadeIn(run);
+      break;
+    case CookingStep::ShowKitchen:
+      ShowKitchen(run);
+      break;
+    case CookingStep::ShowGameScreen:
+      ShowGameScreen(run);
+      break;
+    case CookingStep::StartLevel:
+      StartLevel();
+      break;
+  }
+}
+
+Restaurant::Callback Restaurant::CookLater(int run, CookingStep step) {
+  platform::Handle<Restaurant> self(this);
+  return [self, run, step] {
+    if (Restaurant* restaurant = self.Get()) restaurant->Cook(run, step);
+  };
+}
+
+void Restaurant::HideOrder(int run) {
   ::CustomerController* customers = customerController.Get();
   Customer* customer = customers ? customers->CurrentCustomer() : nullptr;
   if (!customer) {
-    CookingStep4(run);
+    Cook(run, CookingStep::FadeIn);
     return;
   }
-  platform::Handle<Restaurant> self(this);
-  customer->HideRecipeEmoji(true, [self, run] {
-    if (Restaurant* restaurant = self.Get()) restaurant->CookingStep4(run);
-  });
+  customer->HideRecipeEmoji(true, CookLater(run, CookingStep::FadeIn));
 }
 
-void Restaurant::CookingStep4(int run) {
-  if (run != _cookingRun) return;
+void Restaurant::FadeIn(int run) {
   CustomUI::ScreenManager* screens = CurrentScreenManager();
   if (!screens) {
     platform::LogError("Restaurant: no screen manager; cooking starts without the screens");
-    CookingStep7(run);
+    Cook(run, CookingStep::StartLevel);
     return;
   }
   if (UISharedObjects* shared = screens->UiSharedObjects()) {
     if (UIValueCounter* coins = shared->CoinsCounter()) coins->Hide(false);
   }
-  platform::Handle<Restaurant> self(this);
-  screens->PlayFadeIn([self, run] {
-    if (Restaurant* restaurant = self.Get()) restaurant->CookingStep5(run);
-  });
+  screens->PlayFadeIn(CookLater(run, CookingStep::ShowKitchen));
 }
 
-void Restaurant::CookingStep5(int run) {
-  if (run != _cookingRun) return;
+void Restaurant::ShowKitchen(int run) {
   Level* level = _currentLevel.Value().Get();
   const std::vector<LevelStage*> stages =
       level ? level->CurrentLevelStages() : std::vector<LevelStage*>{};
@@ -251,22 +275,19 @@ void Restaurant::CookingStep5(int run) {
              "first stage view");
   CustomUI::ScreenManager* screens = CurrentScreenManager();
   if (!screens) {
-    CookingStep7(run);
+    Cook(run, CookingStep::StartLevel);
     return;
   }
-  platform::Handle<Restaurant> self(this);
-  screens->PlayFadeOut([self, run] {
-    Restaurant* restaurant = self.Get();
-    if (!restaurant || run != restaurant->_cookingRun) return;
-    GUIManager::ShowScreen(CustomUI::ScreenType::GameScreen, nullptr,
-                           [self, run](CustomUI::Screen*) {
-                             if (Restaurant* r = self.Get()) r->CookingStep7(run);
-                           });
-  });
+  screens->PlayFadeOut(CookLater(run, CookingStep::ShowGameScreen));
 }
 
-void Restaurant::CookingStep7(int run) {
-  if (run != _cookingRun) return;
+void Restaurant::ShowGameScreen(int run) {
+  GUIManager::ShowScreen(
+      CustomUI::ScreenType::GameScreen, nullptr,
+      [next = CookLater(run, CookingStep::StartLevel)](CustomUI::Screen*) { next(); });
+}
+
+void Restaurant::StartLevel() {
   HoldInput(false);
   _cookingStarting = false;
   Level* level = _currentLevel.Value().Get();

@@ -90,11 +90,21 @@ class Restaurant : public platform::Component {
   void ShowResult();
   // Both input locks: the kitchen's and the UI root's.
   void HoldInput(bool hold);
-  // The steps of StartCooking after the bubble has gone; a step of an older run (a new customer
-  // came meanwhile) does nothing.
-  void CookingStep4(int run);
-  void CookingStep5(int run);
-  void CookingStep7(int run);
+  // The cooking road from the player's tap to the level's start, in order: the order bubble
+  // hides, the screen fades in (the coins counter hides), the camera goes to the first stage
+  // and the screen fades out, the cooking screen shows, the level starts. Each step hands over
+  // to the next when its screen work is done; without a screen manager the road goes straight
+  // to the start (logged). A step of an older run (a new customer came meanwhile) does nothing.
+  enum class CookingStep { HideOrder, FadeIn, ShowKitchen, ShowGameScreen, StartLevel };
+  void Cook(int run, CookingStep step);
+  // Cook(run, step) later, while this restaurant lives.
+  Callback CookLater(int run, CookingStep step);
+  void HideOrder(int run);
+  void FadeIn(int run);
+  void ShowKitchen(int run);
+  void ShowGameScreen(int run);
+  // Input back on, then the level's first stage.
+  void StartLevel();
 
   RecipeSet* _currentRecipeSet = nullptr;
   Recipe* _currentRecipe = nullptr;
