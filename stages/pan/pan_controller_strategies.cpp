@@ -83,8 +83,8 @@ void PanControllerStrategy1::ChooseNewQuickTimeEvent() {
         ApplyTimeScale(onQteTriggered);
         _slowMotion = true;
         platform::Handle<QuickTimeEvent> handle(event);
-        event->OnCompleteEvent().Add([this, handle] { OnEventResult(handle.Get(), true); });
-        event->OnFailEvent().Add([this, handle] { OnEventResult(handle.Get(), false); });
+        event->OnCompleteEvent().Add(*this, [this, handle] { OnEventResult(handle.Get(), true); });
+        event->OnFailEvent().Add(*this, [this, handle] { OnEventResult(handle.Get(), false); });
         if (_isPlayerControllerInputExist) event->SetStartInput(_playerControllerInput);
         if (::Pan* pan = CurrentPan()) {
           pan->SetCanPlayerRotate(false);
@@ -239,6 +239,11 @@ void PanControllerPairsStrategy::Judge(QTEResult result) {
       NextPair();
     });
   });
+}
+
+void PanControllerPairsStrategy::OnRemove() {
+  EndBar();
+  PanControllerStrategyBase::OnRemove();
 }
 
 void PanControllerPairsStrategy::StopInteract() {
@@ -515,6 +520,13 @@ void PanControllerStrategy4::OnTap(QTEResult result) {
   });
 }
 
+void PanControllerStrategy4::OnRemove() {
+  _pairwiseWatch.Dispose();
+  _completeWatch.Dispose();
+  _updateDisposable.Dispose();
+  PanControllerStrategyBase::OnRemove();
+}
+
 void PanControllerStrategy4::StopInteract() {
   CancelTimers();
   ApplyTimeScale(onQteFinished);
@@ -597,6 +609,13 @@ void PanControllerStrategy5::Initialize(std::shared_ptr<PanControllerStrategy5Ti
         break;
     }
   });
+}
+
+void PanControllerStrategy5::OnRemove() {
+  _updateDisposable.Dispose();
+  _completeWatch.Dispose();
+  _stateWatch.Dispose();
+  PanControllerStrategyBase::OnRemove();
 }
 
 void PanControllerStrategy5::StartInteract() {

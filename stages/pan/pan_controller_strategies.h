@@ -137,6 +137,7 @@ class PanControllerPairsStrategy : public PanControllerStrategyBase {
                           platform::Transform* parent);
   void StartInteract() override;
   void StopInteract() override;
+  void OnRemove() override;
 
  protected:
   void NextPair();
@@ -243,6 +244,7 @@ class PanControllerStrategy4 : public PanControllerStrategyBase {
   void Drag(const platform::Vector3& p) override;
   void PointerUp(const platform::Vector3& p) override;
   void OnCreate() override;
+  void OnRemove() override;
   void RemapReferences(const platform::CloneMap& map) override {
     map.RemapInPlace(_ingameProgressBar);
   }
@@ -297,6 +299,7 @@ class PanControllerStrategy5 : public PanControllerStrategyBase {
   void Drag(const platform::Vector3&) override {}
   void PointerUp(const platform::Vector3& p) override;
   void OnCreate() override;
+  void OnRemove() override;
   void RemapReferences(const platform::CloneMap& map) override;
 
  private:
