@@ -83,7 +83,8 @@ class Camera : public Component {
     return ScreenPointToRay(Vector3(screen.x, screen.y, 0));
   }
 
-  // Headless render: makes this the current camera, raises OnPostRender, restores the previous.
+  // Makes this the current (rendering) camera, raises OnPostRender, restores the previous; the
+  // scene renderer calls it right after it drew this camera's picture.
   void Render();
   // Raised after the camera rendered (overlay drawing hooks in here).
   Event<Camera&> OnPostRender;

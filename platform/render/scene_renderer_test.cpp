@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/device.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_gui_draw.h"
 #include "platform/render/line_drawing.h"
@@ -240,6 +241,15 @@ TEST_F(SceneRendererTest, TheDebugPassShowsOnlyWhilePassesKeepComing) {
   EXPECT_GT(_backend.primitives[0].vertices.size(), 12u) << "two boxes and their texts";
   Render();
   EXPECT_TRUE(_backend.primitives.empty()) << "no pass this frame";
+
+  // A press on a button's rectangle is its click in the next pass.
+  const Rect button = DebugGuiDraw::LastPass().at(1).rect;
+  Input::PointerDown(0, button.Center());
+  Input::Update();
+  DebugGuiDraw::BeginPass();
+  DebugGuiDraw::Label("fps 60");
+  EXPECT_TRUE(DebugGuiDraw::Button("Next level"));
+  DebugGuiDraw::EndPass();
 }
 
 TEST(TextMesherTest, PrintableTextMakesTrianglesThatGrowWithItsLength) {
