@@ -46,25 +46,6 @@ bool IsKnownType(IngredientType type) {
   return std::find(std::begin(KNOWN_TYPES), std::end(KNOWN_TYPES), type) != std::end(KNOWN_TYPES);
 }
 
-// A field that must be there; false (logged) when it is missing or wrong.
-template <class T>
-bool Required(const platform::Json& object, std::string_view name, T& out,
-              const std::string& context) {
-  if (!object.contains(name)) {
-    platform::LogError(context, ": \"", name, "\" is missing");
-    return false;
-  }
-  return platform::ReadField(object, name, out, out, context);
-}
-
-// A field that keeps its default when missing; false (logged) when it is there but wrong.
-template <class T>
-bool Optional(const platform::Json& object, std::string_view name, T& out,
-              const std::string& context) {
-  if (!object.contains(name)) return true;
-  return platform::ReadField(object, name, out, out, context);
-}
-
 std::optional<IngredientMeshDesign::Shape> ShapeNamed(std::string_view name) {
   using Shape = IngredientMeshDesign::Shape;
   if (name == "Ellipsoid") return Shape::Ellipsoid;
@@ -92,8 +73,9 @@ bool ReadMesh(const platform::Json& json, IngredientMeshDesign& mesh, const std:
     platform::LogError(context, ": expected an object, found ", platform::JsonKindName(json));
     return false;
   }
+  platform::RecordReader fields(json, context);
   std::string shapeName;
-  if (!Required(json, "shape", shapeName, context)) return false;
+  if (!fields.Required("shape", shapeName).Ok()) return false;
   const auto shape = ShapeNamed(shapeName);
   if (!shape) {
     platform::LogError(context, ": unknown shape \"", shapeName,
@@ -101,22 +83,22 @@ bool ReadMesh(const platform::Json& json, IngredientMeshDesign& mesh, const std:
     return false;
   }
   mesh.shape = *shape;
-  bool ok = Optional(json, "segments", mesh.segments, context);
+  fields.Optional("segments", mesh.segments);
   switch (mesh.shape) {
     case Shape::Ellipsoid:
-      ok = Required(json, "radii", mesh.radii, context) && ok;
-      ok = Optional(json, "rings", mesh.rings, context) && ok;
-      if (ok && !InExtent(mesh.radii)) {
+      fields.Required("radii", mesh.radii);
+      fields.Optional("rings", mesh.rings);
+      if (fields.Ok() && !InExtent(mesh.radii)) {
         platform::LogError(context, ": radii must lie in (0, ", MAX_MESH_EXTENT, "]");
         return false;
       }
       break;
     case Shape::SweptTube: {
-      ok = Optional(json, "bendDegrees", mesh.bendDegrees, context) && ok;
+      fields.Optional("bendDegrees", mesh.bendDegrees);
       const auto it = json.find("profile");
       const std::string profileContext = context + ".profile";
       if (it == json.end()) {
-        platform::LogError(context, ": \"profile\" is missing");
+        platform::LogError(profileContext, ": \"profile\" is missing");
         return false;
       }
       if (!it->is_object()) {
@@ -124,8 +106,9 @@ bool ReadMesh(const platform::Json& json, IngredientMeshDesign& mesh, const std:
                            platform::JsonKindName(*it));
         return false;
       }
+      platform::RecordReader profileFields(*it, profileContext);
       std::string kind;
-      if (!Required(*it, "kind", kind, profileContext)) return false;
+      if (!profileFields.Required("kind", kind).Ok()) return false;
       const auto profile = ProfileNamed(kind);
       if (!profile) {
         platform::LogError(profileContext, ": unknown kind \"", kind,
@@ -133,16 +116,17 @@ bool ReadMesh(const platform::Json& json, IngredientMeshDesign& mesh, const std:
         return false;
       }
       mesh.profile = *profile;
-      ok = Required(*it, "length", mesh.length, profileContext) && ok;
-      ok = Required(*it, "radius", mesh.radius, profileContext) && ok;
-      ok = Optional(*it, "rings", mesh.rings, profileContext) && ok;
-      ok = Optional(*it, "capRings", mesh.capRings, profileContext) && ok;
-      ok = Optional(*it, "bodyRings", mesh.bodyRings, profileContext) && ok;
+      profileFields.Required("length", mesh.length);
+      profileFields.Required("radius", mesh.radius);
+      profileFields.Optional("rings", mesh.rings);
+      profileFields.Optional("capRings", mesh.capRings);
+      profileFields.Optional("bodyRings", mesh.bodyRings);
       if (mesh.profile == IngredientMeshDesign::Profile::Tapered) {
-        ok = Required(*it, "tipRadius", mesh.tipRadius, profileContext) && ok;
+        profileFields.Required("tipRadius", mesh.tipRadius);
       }
-      if (ok && (!InExtent(mesh.length) || !InExtent(mesh.radius) || mesh.tipRadius < 0.0f ||
-                 mesh.tipRadius > mesh.radius)) {
+      if (!profileFields.Ok()) return false;
+      if ((!InExtent(mesh.length) || !InExtent(mesh.radius) || mesh.tipRadius < 0.0f ||
+           mesh.tipRadius > mesh.radius)) {
         platform::LogError(profileContext, ": length and radius must lie in (0, ", MAX_MESH_EXTENT,
                            "] and tipRadius in [0, radius]");
         return false;
@@ -150,17 +134,17 @@ bool ReadMesh(const platform::Json& json, IngredientMeshDesign& mesh, const std:
       break;
     }
     case Shape::Box:
-      ok = Required(json, "size", mesh.size, context) && ok;
-      if (ok && !InExtent(mesh.size)) {
+      fields.Required("size", mesh.size);
+      if (fields.Ok() && !InExtent(mesh.size)) {
         platform::LogError(context, ": size must lie in (0, ", MAX_MESH_EXTENT, "]");
         return false;
       }
       break;
     case Shape::ConvexPrism:
-      ok = Required(json, "outline", mesh.outline, context) && ok;
-      ok = Required(json, "depth", mesh.depth, context) && ok;
-      if (ok && (mesh.outline.size() > static_cast<std::size_t>(MAX_MESH_COUNT) ||
-                 !InExtent(mesh.depth))) {
+      fields.Required("outline", mesh.outline);
+      fields.Required("depth", mesh.depth);
+      if (fields.Ok() && (mesh.outline.size() > static_cast<std::size_t>(MAX_MESH_COUNT) ||
+                          !InExtent(mesh.depth))) {
         platform::LogError(context, ": at most ", MAX_MESH_COUNT,
                            " outline points and a depth in (0, ", MAX_MESH_EXTENT, "]");
         return false;
@@ -169,7 +153,7 @@ bool ReadMesh(const platform::Json& json, IngredientMeshDesign& mesh, const std:
     case Shape::None:
       break;
   }
-  if (!ok) return false;
+  if (!fields.Ok()) return false;
   for (int count : {mesh.segments, mesh.rings, mesh.capRings, mesh.bodyRings}) {
     if (count < 0 || count > MAX_MESH_COUNT) {
       platform::LogError(context, ": segment and ring counts must lie in [0, ", MAX_MESH_COUNT,
@@ -191,31 +175,32 @@ std::optional<IngredientDesign> ReadDesign(const platform::Json& json, std::stri
       it != json.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
     context += " (" + it->get<std::string>() + ")";
   }
-  bool ok = Required(json, "templateName", d.templateName, context);
-  ok = Required(json, "type", d.type, context) && ok;
+  platform::RecordReader fields(json, context);
+  fields.Required("templateName", d.templateName).Required("type", d.type);
+  bool ok = true;
   if (const auto it = json.find("mesh"); it == json.end()) {
-    platform::LogError(context, ": \"mesh\" is missing");
+    platform::LogError(context, ".mesh: \"mesh\" is missing");
     ok = false;
   } else if (!ReadMesh(*it, d.mesh, context + ".mesh")) {
     ok = false;
   }
-  ok = Optional(json, "color", d.color, context) && ok;
-  ok = Optional(json, "mass", d.mass, context) && ok;
-  ok = Optional(json, "kitchenScalesMass", d.kitchenScalesMass, context) && ok;
-  ok = Optional(json, "maxCuts", d.maxCuts, context) && ok;
-  ok = Optional(json, "generationLimit", d.generationLimit, context) && ok;
-  ok = Optional(json, "minSize", d.minSize, context) && ok;
-  ok = Optional(json, "minMass", d.minMass, context) && ok;
-  ok = Optional(json, "progressCutGrowCoefficient", d.progressCutGrowCoefficient, context) && ok;
-  ok = Optional(json, "liquidColor", d.liquidColor, context) && ok;
-  ok = Optional(json, "liquidTransparency", d.liquidTransparency, context) && ok;
-  ok = Optional(json, "juiceColor", d.juiceColor, context) && ok;
+  fields.Optional("color", d.color)
+      .Optional("mass", d.mass)
+      .Optional("kitchenScalesMass", d.kitchenScalesMass)
+      .Optional("maxCuts", d.maxCuts)
+      .Optional("generationLimit", d.generationLimit)
+      .Optional("minSize", d.minSize)
+      .Optional("minMass", d.minMass)
+      .Optional("progressCutGrowCoefficient", d.progressCutGrowCoefficient)
+      .Optional("liquidColor", d.liquidColor)
+      .Optional("liquidTransparency", d.liquidTransparency)
+      .Optional("juiceColor", d.juiceColor);
   if (json.contains("grillPower")) {
     float power = 0.0f;
-    ok = Optional(json, "grillPower", power, context) && ok;
+    fields.Optional("grillPower", power);
     d.grillPower = power;
   }
-  if (!ok) return std::nullopt;
+  if (!ok || !fields.Ok()) return std::nullopt;
 
   const char* fault = nullptr;
   if (d.templateName.empty()) {
