@@ -155,11 +155,11 @@ PanController* AddPanRig(GameObject& stage) {
   pan->changeDragDuration = 0.5f;
   pan->removeOffset = Vector3(0, 4.0f, 0);
   pan->removeTranslateSettings.duration = 0.5f;
-  // The grill: a hot area just above the pan's floor.
+  // The grill: the hot area over the pan, up to the height the food is tossed to.
   GameObject* grillObject = Child(*panObject, "Grill", Vector3::Zero);
   auto* grill = grillObject->AddComponent<Grill>();
-  grill->grillTrigger = AddTrigger(*grillObject, "GrillHot", Vector3(0, 0.5f, 0),
-                                   Vector3(PAN_SIZE.x, 1.0f, PAN_SIZE.z), false);
+  grill->grillTrigger = AddTrigger(*grillObject, "GrillHot", Vector3(0, 1.0f, 0),
+                                   Vector3(PAN_SIZE.x + 0.5f, 2.0f, PAN_SIZE.z + 0.5f), false);
   grill->grillDuration = 6.0f;
   pan->grill = grill;
   // The tip: a short rotation whose end state ends the emptying.

@@ -4,6 +4,7 @@
 
 #include "cutting/cuttable.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/scene/engine_fixture.h"
@@ -128,6 +129,45 @@ TEST_F(GrillTest, ObjectsWithoutACuttableAreIgnored) {
   auto* wall = o->AddComponent<platform::BoxCollider>();
   Enter(wall);
   EXPECT_EQ(o->GetComponent<Grillable>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class GrillPhysicsTest : public platform::EngineFixture {};
+
+TEST_F(GrillPhysicsTest, FoodInsideAGrillOnAKinematicPanBrowns) {
+  platform::GameObject* pan = platform::GameObject::Create("pan");
+  auto* body = pan->AddComponent<platform::Rigidbody>();
+  body->SetIsKinematic(true);
+  pan->AddComponent<platform::BoxCollider>()->SetSize({3, 0.1f, 3});
+  platform::GameObject* g = platform::GameObject::Create("grill", &pan->GetTransform());
+  platform::GameObject* hot = platform::GameObject::Create("hot", &g->GetTransform());
+  hot->GetTransform().SetLocalPosition({0, 1, 0});
+  auto* box = hot->AddComponent<platform::BoxCollider>();
+  box->SetIsTrigger(true);
+  box->SetSize({3, 2, 3});
+  auto* trigger = hot->AddComponent<TriggerHandler>();
+  hot->SetActive(false);
+  g->SetActive(false);
+  auto* grill = g->AddComponent<Grill>();
+  grill->grillTrigger = trigger;
+  g->SetActive(true);
+  platform::GameObject* food = platform::GameObject::Create("food");
+  food->GetTransform().SetPosition({0, 0.5f, 0});
+  auto material = platform::Material::Create("Standard");
+  material->SetFloat("_GrillPower", 0.0f);
+  food->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+  food->AddComponent<Cuttable>();
+  food->AddComponent<platform::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+  food->AddComponent<platform::Rigidbody>()->SetUseGravity(false);
+  RunFrames(5);
+  grill->StartGrill();
+  RunFor(1.0f);
+  Grillable* grillable = food->GetComponent<Grillable>();
+  ASSERT_NE(grillable, nullptr) << "the trigger saw the food";
+  EXPECT_GT(grillable->CurrentGrillPower(), 0.0f);
 }
 
 }  // namespace
