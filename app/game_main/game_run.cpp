@@ -343,6 +343,7 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
       for (int i = 0; i < events.pauseToggles; ++i) {
         paused = !paused;
         engine.SetAppPaused(paused);  // the application manager saves on pause
+        view->SetPaused(paused);
         out << (paused ? "paused" : "resumed") << std::endl;
       }
     }

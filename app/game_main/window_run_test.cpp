@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -286,6 +288,59 @@ TEST(WindowRunTest, MousePressDragAndReleaseReachTheKnifeThroughTheTouchPath) {
   EXPECT_EQ(step, Step::kDone) << "the board never became ready for the knife\n" << out.str();
   EXPECT_TRUE(knifeSawDown) << "the knife never saw the mouse press";
   EXPECT_TRUE(knifeSawUp) << "the knife never saw the mouse release";
+}
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  e.key.windowID = window ? SDL_GetWindowID(window) : 0;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+TEST(WindowRunTest, EscapePausesAndSavesAndClosingTheWindowQuitsAndSaves) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display (CTest runs this under xvfb-run)";
+  platform::TestFolder folder;
+  GameOptions options;
+  options.window = true;
+  options.frames = 5000;  // a safety net
+  options.dataDir = folder.Path();
+  const std::string settings = folder.Path() + "/settings.json";
+  int calls = 0, pausedAt = -1;
+  long long framesWhenPaused = -1;
+  bool savedOnPause = false, stoodStill = true, resumed = false;
+  RunHooks hooks;
+  hooks.beforeFrame = [&](long long frames) {
+    ++calls;
+    if (calls == 400) {  // the restaurant is open by then
+      std::remove(settings.c_str());
+      PushKey(SDLK_ESCAPE);
+      pausedAt = calls;
+      framesWhenPaused = frames;  // the key is read before this iteration's step
+    } else if (pausedAt > 0 && calls > pausedAt + 1 && calls < pausedAt + 30) {
+      savedOnPause = std::ifstream(settings).good();
+      if (frames != framesWhenPaused) stoodStill = false;
+    } else if (pausedAt > 0 && calls == pausedAt + 30) {
+      PushKey(SDLK_ESCAPE);
+    } else if (pausedAt > 0 && calls == pausedAt + 40) {
+      resumed = frames > framesWhenPaused;
+      std::remove(settings.c_str());
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+    return true;
+  };
+  std::ostringstream out, err;
+  const GameRunResult result = RunGame(options, out, err, &hooks);
+  ASSERT_EQ(result.exitCode, 0) << err.str() << out.str();
+  EXPECT_TRUE(savedOnPause) << "the stored settings are saved on pause";
+  EXPECT_TRUE(stoodStill) << "the game does not step while paused";
+  EXPECT_TRUE(resumed);
+  EXPECT_NE(out.str().find("paused\nresumed\n"), std::string::npos) << out.str();
+  EXPECT_TRUE(std::ifstream(settings).good()) << "closing the window quits and saves";
+  EXPECT_LT(result.frames, 5000) << "the run ended on the close, not the frame limit";
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "platform/window/game_view.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/log/log.h"
 #include "platform/render/png_file.h"
+#include "platform/render/text_mesher.h"
 
 namespace platform {
 
@@ -22,8 +26,30 @@ std::unique_ptr<GameView> GameView::Open(const WindowSettings& settings, std::st
   view->_scene = std::make_unique<SceneRenderer>(*view->_backend);
   view->_scene->AddOverlayPass([view = view.get()](IRenderBackend& backend, int w, int h) {
     view->_canvas.Draw(backend, w, h);
+    if (view->_paused) view->DrawPauseBanner(backend, w, h);
   });
   return view;
+}
+
+void GameView::DrawPauseBanner(IRenderBackend& backend, int width, int height) {
+  _banner.clear();
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const Color32 dim(0, 0, 0, 150);
+  for (const auto& [x, y] :
+       {std::pair{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, 0.0f}, {w, h}, {0.0f, h}}) {
+    _banner.push_back({x, y, 0.0f, dim});
+  }
+  const float size = std::max(14.0f, h / 24.0f);
+  const char* lines[] = {"PAUSED", "Escape to go on"};
+  float top = h * 0.5f + size * 1.5f;
+  for (const char* line : lines) {
+    const float lineWidth = TextMesher::Measure(line, size).x;
+    TextMesher::Append(line, {std::round((w - lineWidth) * 0.5f), std::round(top)}, size,
+                       Color::White, _banner);
+    top -= size * 2.0f;
+  }
+  backend.DrawPrimitives(PrimitiveKind::kTriangles, _banner, ScreenProjection(width, height), {},
+                         false);
 }
 
 void GameView::Render() {
