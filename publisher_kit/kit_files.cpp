@@ -23,6 +23,12 @@ bool Exists(const std::string& name) {
 std::optional<std::string> Read(const std::string& name) {
   const std::string path = DataPath(name);
   if (path.empty()) return std::nullopt;
+  if (platform::FileLargerThan(path, platform::MAX_STORED_FILE_BYTES)) {
+    // Read as damaged text (callers keep it aside), never loaded whole.
+    platform::LogWarning("Kit file ", path, " is larger than ", platform::MAX_STORED_FILE_BYTES,
+                         " bytes; not read");
+    return std::string("{too large}");
+  }
   return platform::ReadTextFile(path);
 }
 

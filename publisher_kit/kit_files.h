@@ -12,7 +12,9 @@ namespace novari_files {
 // Full path of `name` in the data folder; empty when the name is not a safe relative name.
 std::string DataPath(const std::string& name);
 bool Exists(const std::string& name);
-// The whole text, or nullopt when the file is missing or unreadable.
+// The whole text, or nullopt when the file is missing or unreadable. A file larger than
+// platform::MAX_STORED_FILE_BYTES is damage: it is not loaded and reads as a text that does not
+// parse, so callers report it and keep it aside.
 std::optional<std::string> Read(const std::string& name);
 // Logs and returns false on failure.
 bool Write(const std::string& name, const std::string& text);

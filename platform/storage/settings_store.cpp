@@ -97,6 +97,15 @@ void SettingsStore::Load() {
     _values.clear();
     return;
   }
+  if (FileLargerThan(path, MAX_STORED_FILE_BYTES)) {
+    KeepDamagedFile(path, "larger than " + std::to_string(MAX_STORED_FILE_BYTES) + " bytes", false);
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _values.clear();
+    }
+    Save();
+    return;
+  }
   const std::optional<std::string> text = ReadTextFile(path);
   if (!text) {
     LogError("Settings file ", path, " could not be read; starting with empty settings");

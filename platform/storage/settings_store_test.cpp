@@ -149,6 +149,19 @@ TEST_F(SettingsStoreTest, TooDeepNestingIsRefusedBeforeParsing) {
   EXPECT_EQ(capture.Count(LogLevel::kError, "damaged"), 1);
 }
 
+TEST_F(SettingsStoreTest, AnOversizedFileIsKeptAsideUnread) {
+  const std::string path = _folder.File(SettingsStore::FILE_NAME);
+  ASSERT_TRUE(WriteTextFileAtomic(path, R"({"ints": {"coins_count": 3}, "strings": {"s": ")" +
+                                            std::string(MAX_STORED_FILE_BYTES, 'x') + "\"}}"));
+  LogCapture capture;
+  SettingsStore store(_folder.Path());
+  store.Load();
+  EXPECT_EQ(capture.Count(LogLevel::kError, "larger than"), 1);
+  EXPECT_FALSE(store.HasKey("coins_count"));
+  EXPECT_EQ(FileCount(), 2) << "the new file and the copy";
+  EXPECT_LT(std::filesystem::file_size(path), 100u);
+}
+
 TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsReportedOnceAndNothingIsSaved) {
   std::filesystem::create_directories(_folder.File(SettingsStore::FILE_NAME));
   LogCapture capture;

@@ -146,6 +146,12 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   return text.str();
 }
 
+bool FileLargerThan(const std::string& path, std::uintmax_t maxBytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size > maxBytes;
+}
+
 bool EnsureFolder(const std::string& path) {
   if (path.empty()) return true;
   std::error_code error;

@@ -5,6 +5,7 @@
 // could leave the folder (absolute paths, ".." parts) or that hold a NUL byte.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,11 @@ bool IsPlainName(std::string_view name);
 // The whole file, or nullopt when it is missing or unreadable (missing is not logged,
 // unreadable is).
 std::optional<std::string> ReadTextFile(const std::string& path);
+
+// Stored files the game reads are small; a larger one is damage, not data.
+inline constexpr std::uintmax_t MAX_STORED_FILE_BYTES = 8 * 1024 * 1024;
+// True when `path` is a file larger than `maxBytes`.
+bool FileLargerThan(const std::string& path, std::uintmax_t maxBytes);
 
 // Replaces the file atomically; creates missing parent folders. Returns false and logs an
 // error on failure, leaving any earlier file untouched and no temporary file behind. The
