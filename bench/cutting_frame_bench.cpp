@@ -1,6 +1,6 @@
 // The cutting board in play: one engine frame (physics step included) of the real kitchen level
-// with 20, 50, 100, 200 and 400 live ingredient pieces on the board, with the knife idle over freshly
-// woken pieces and with the finger held down (the knife chopping through the pile), and one
+// with 20, 50, 100, 200 and 400 live ingredient pieces on the board, with the knife idle over
+// freshly woken pieces and with the finger held down (the knife chopping through the pile), and one
 // TryCut of each shipped ingredient.
 //
 // A frame benchmark runs FRAMES frames of a fresh scene; "median_ms" and "p95_ms" are taken over
@@ -16,6 +16,7 @@
 
 #include "app/content/default_content.h"
 #include "app/content/ingredient_templates.h"
+#include "bench/board_bench_scene.h"
 #include "cutting/cuttable.h"
 #include "cutting/cuttables_controller.h"
 #include "cutting/cutting_board.h"
@@ -45,69 +46,10 @@ namespace {
 using platform::Vector3;
 
 constexpr int FRAMES = 120;
-constexpr float FRAME = 1.0f / 60.0f;
-
-// An engine with the default content registered from its embedded data, as the game starts.
-class ContentEngine {
- public:
-  ContentEngine() {
-    platform::SetMinLogLevel(platform::LogLevel::kError);
-    platform::ResetForTests();
-    platform::Random::InitState(12345);
-    platform::EngineSettings settings;
-    settings.frameDeltaTime = FRAME;
-    settings.fixedDeltaTime = 0.02f;
-    _engine = std::make_unique<platform::Engine>(settings);
-    platform::Settings::UseFolder(_settingsFolder.Path());
-    platform::Resources::ResetForTests();
-    platform::Resources::SetAssetsFolder(_assetsFolder.Path());
-    content::RegisterDefaultContent();
-    platform::PhysicsWorld::Get();
-  }
-  ~ContentEngine() {
-    _engine.reset();
-    platform::Resources::ResetForTests();
-    platform::Settings::ResetForTests();
-    platform::ResetForTests();
-  }
-  ContentEngine(const ContentEngine&) = delete;
-  ContentEngine& operator=(const ContentEngine&) = delete;
-
-  platform::Engine& Engine() { return *_engine; }
-
- private:
-  platform::TestFolder _settingsFolder;
-  platform::TestFolder _assetsFolder;
-  std::unique_ptr<platform::Engine> _engine;
-};
-
-Cuttable* SpawnIngredient(const content::IngredientDesign& design, const Vector3& position) {
-  platform::GameObject* templ = platform::TemplateRegistry::Find(design.templateName);
-  if (!templ) return nullptr;
-  platform::GameObject* object = platform::Instantiate(*templ, nullptr);
-  object->GetTransform().SetPosition(position);
-  return object->GetComponent<Cuttable>();
-}
-
-// Cut planes through a piece's centre, turning from cut to cut so pieces stay chunky.
-platform::Plane CutPlane(const Cuttable& cuttable, int index) {
-  static const Vector3 NORMALS[] = {Vector3(1.0f, 0.05f, 0.1f), Vector3(0.1f, 0.05f, 1.0f),
-                                    Vector3(0.05f, 1.0f, 0.1f), Vector3(0.7f, 0.1f, -0.7f)};
-  return platform::Plane(NORMALS[index % 4], cuttable.Center());
-}
-
-// Cuts the live cuttables round by round until `count` pieces lie about (every cut adds one).
-void CutUntil(platform::Engine& engine, std::size_t count) {
-  std::vector<Cuttable*> pieces;
-  for (int round = 0; round < 40 && CuttablesController::Count() < count; ++round) {
-    int index = round;
-    for (Cuttable* cuttable : CuttablesController::Cuttables()) {
-      if (CuttablesController::Count() >= count) break;
-      if (cuttable->CanBeCutted()) cuttable->TryCut(CutPlane(*cuttable, index++), pieces);
-    }
-    engine.RunFrames(2);
-  }
-}
+using bench_board::ContentEngine;
+using bench_board::CutUntil;
+using bench_board::FRAME;
+using bench_board::SpawnIngredient;
 
 // Pieces whose centre lies over the board's top, within 1.5 units above it.
 int PiecesOnBoard(const Vector3& top) {
