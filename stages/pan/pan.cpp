@@ -130,10 +130,8 @@ void Pan::SetState(PanState state) {
 }
 
 void Pan::StartInteract() {
-  if (!_gravitySaved) {
-    _defaultGravity = platform::Physics::Gravity();
-    _gravitySaved = true;
-  }
+  _defaultGravity = platform::Physics::Gravity();
+  _gravitySaved = true;
   if (platform::Transform* root = idleAnimationRotateRoot.Get()) _startRotation = root->Rotation();
   if (platform::Transform* level = levelTransform.Get(); level && !_levelLeaning) {
     _levelRestRotation = level->Rotation();
