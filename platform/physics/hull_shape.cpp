@@ -544,10 +544,10 @@ std::unique_ptr<btConvexHullShape> BuildHullShape(const std::vector<Vector3>& po
 }
 
 std::unique_ptr<btBoxShape> BuildBoxShape(const btVector3& half, float margin) {
-  auto box = std::make_unique<FaceDataShape<btBoxShape>>(half);
+  auto box = std::make_unique<btBoxShape>(half);
   box->setMargin(margin);
   // The box's faces, edges and inner box are known: no hull computation, no inner-box search.
-  btConvexPolyhedron& poly = box->NewPolyhedron();
+  btConvexPolyhedron poly;
   for (int i = 0; i < 8; ++i) {
     poly.m_vertices.push_back(btVector3((i & 1) ? half.x() : -half.x(),
                                         (i & 2) ? half.y() : -half.y(),
@@ -576,6 +576,7 @@ std::unique_ptr<btBoxShape> BuildBoxShape(const btVector3& half, float margin) {
   poly.mC.setValue(0, 0, 0);
   poly.mE = half * 2.0f;
   poly.m_extents = half;
+  box->setPolyhedralFeatures(poly);
   return box;
 }
 
