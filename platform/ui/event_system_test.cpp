@@ -47,6 +47,16 @@ TEST_F(EventSystemTest, TopMostTargetByCanvasOrderThenSiblingOrder) {
   EXPECT_EQ(EventSystem::RaycastTopMost(Screen({0, 0})), front);
 }
 
+TEST_F(EventSystemTest, AnImageScaledToNothingTakesNoTouches) {
+  Image* back = MakeImage("back", {0, 0}, {600, 600});
+  Image* popped = MakeImage("popped", {0, -200}, {100, 100});
+  popped->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(EventSystem::RaycastTopMost(Screen({0, 0})), back);
+  EXPECT_EQ(EventSystem::RaycastTopMost(Screen({0, -200})), back);
+  popped->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+  EXPECT_EQ(EventSystem::RaycastTopMost(Screen({0, -200})), popped);
+}
+
 TEST_F(EventSystemTest, MaskClipsHitsUntilSwitchedOff) {
   Image* viewport = MakeImage("viewport", {0, 0}, {100, 100});
   viewport->SetRaycastTarget(false);

@@ -1,7 +1,5 @@
 #include "platform/ui/rect_transform.h"
 
-#include <cmath>
-
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
@@ -93,6 +91,11 @@ bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local) cons
   if (std::fabs(denom) < 1e-7f) return false;
   const float dist = Vector3::Dot(n, t.Position() - ray.origin) / denom;
   if (dist < 0.0f) return false;
+  // A rectangle scaled to nothing (a hidden, popped-in button) has no inside; the inverse
+  // would put every point at its pivot.
+  for (const Transform* a = &t; a; a = a->Parent()) {
+    if (a->LocalScale().x == 0.0f || a->LocalScale().y == 0.0f) return false;
+  }
   const Vector3 p = t.InverseTransformPoint(ray.GetPoint(dist));
   local = {p.x, p.y};
   return true;
