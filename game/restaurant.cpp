@@ -75,6 +75,7 @@ Restaurant::~Restaurant() = default;
 void Restaurant::OnCreate() {
   _uiFlow = std::make_unique<RestaurantUIFlow>(*this);
   UIGameServices::SetGameFlow(_uiFlow.get());
+  ContentRoom::SetRecipeDays(_uiFlow.get());
   if (GameManager* manager = GameManager::Instance()) {
     platform::Handle<Restaurant> self(this);
     manager->SetRestaurant(this, [self] {
@@ -90,7 +91,10 @@ void Restaurant::OnRemove() {
   if (GameManager* manager = GameManager::InstanceIfExist()) {
     if (manager->CurrentRestaurant() == this) manager->SetRestaurant(nullptr, nullptr);
   }
-  if (_uiFlow) UIGameServices::ClearGameFlow(_uiFlow.get());
+  if (_uiFlow) {
+    UIGameServices::ClearGameFlow(_uiFlow.get());
+    ContentRoom::ClearRecipeDays(_uiFlow.get());
+  }
   if (Level* level = _currentLevel.Value().Get()) platform::Destroy(&level->GetGameObject());
   _currentLevel.SetValue(nullptr);
   _uiFlow.reset();
@@ -390,7 +394,12 @@ void Restaurant::FinishLevel(Level* level) {
   }
 }
 
-platform::GameObject* Restaurant::CreateContentRoom() {
+platform::Transform* Restaurant::ContentRoomCameraRig() {
+  ::CameraController* camera = cameraController.Get();
+  return camera ? &camera->GetTransform() : nullptr;
+}
+
+ContentRoom* Restaurant::CreateContentRoom() {
   const platform::GameObject* templ = contentRoomTemplate.Get();
   if (!templ) {
     platform::LogError("Restaurant: no delivery room template");
@@ -400,7 +409,14 @@ platform::GameObject* Restaurant::CreateContentRoom() {
   platform::Transform* parent = place ? place : &GetTransform();
   platform::GameObject* room =
       platform::Instantiate(*templ, parent->Position(), parent->Rotation(), parent);
-  return room;
+  ContentRoom* contentRoom = room->GetComponent<ContentRoom>();
+  if (!contentRoom) {
+    platform::LogError("Restaurant: the delivery room template has no ContentRoom");
+    platform::Destroy(room);
+    return nullptr;
+  }
+  contentRoom->Initialize(*this);
+  return contentRoom;
 }
 
 void Restaurant::HideCustomer(Callback callback) {

@@ -22,6 +22,7 @@
 #include "platform/events/subscription.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
+#include "shop/content_room.h"
 
 class CameraController;
 class CustomerController;
@@ -31,7 +32,7 @@ class Recipe;
 class RecipeSet;
 class RestaurantUIFlow;
 
-class Restaurant : public platform::Component {
+class Restaurant : public platform::Component, public IContentRoomRestaurant {
   PLATFORM_COMPONENT(Restaurant)
 
  public:
@@ -71,9 +72,11 @@ class Restaurant : public platform::Component {
   void StartCooking();
   // Builds the level again for the stored level number and the current recipe.
   void CreateLevel();
-  // The delivery room under contentRoomTransform (this restaurant when none), at its pose;
-  // none without a template.
-  platform::GameObject* CreateContentRoom();
+  // The delivery room under contentRoomTransform (this restaurant when none), at its pose, set
+  // up with this restaurant (ContentRoom::Initialize); none without a template or room.
+  ContentRoom* CreateContentRoom();
+  // The camera rig the delivery room moves.
+  platform::Transform* ContentRoomCameraRig() override;
   void HideCustomer(Callback callback);
   // Rates the level, pays and stores the result, arms the customer's reaction, then callback.
   void ProcessLevelResult(Level* level, Callback callback);

@@ -223,13 +223,22 @@ TEST_F(RestaurantTest, TheDeliveryRoomIsPlacedAtItsTransform) {
   EXPECT_EQ(restaurant->CreateContentRoom(), nullptr);
   EXPECT_EQ(log.Count(platform::LogLevel::kError, "no delivery room template"), 1);
   auto templ = platform::GameObject::CreateTemplate("Room");
+  platform::GameObject* cameraPose = platform::GameObject::Create("Camera", &templ->GetTransform());
+  cameraPose->GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+  templ->AddComponent<ContentRoom>()->cameraTransform = &cameraPose->GetTransform();
   restaurant->contentRoomTemplate = templ.get();
   platform::TemplateRegistry::Add("template:Room", std::move(templ));
   platform::GameObject* place = platform::GameObject::Create("RoomPlace");
   place->GetTransform().SetPosition({0.0f, -5.0f, 3.0f});
   restaurant->contentRoomTransform = &place->GetTransform();
-  platform::GameObject* room = restaurant->CreateContentRoom();
-  ASSERT_NE(room, nullptr);
+  ContentRoom* contentRoom = restaurant->CreateContentRoom();
+  ASSERT_NE(contentRoom, nullptr);
+  platform::GameObject* room = &contentRoom->GetGameObject();
+  EXPECT_NEAR((restaurant->CameraController()->GetTransform().Position() -
+               platform::Vector3{1.0f, -3.0f, 3.0f})
+                  .Magnitude(),
+              0.0f, 1e-5f)
+      << "the room takes the camera rig to its camera pose";
   EXPECT_EQ(room->GetTransform().Parent(), &place->GetTransform());
   EXPECT_NEAR((room->GetTransform().Position() - place->GetTransform().Position()).Magnitude(),
               0.0f, 1e-5f);

@@ -5,6 +5,7 @@
 #include "game/level.h"
 #include "game/level_result_settings.h"
 #include "game/level_stage.h"
+#include "game/recipe_manager.h"
 #include "game/recipe_set.h"
 #include "game/restaurant.h"
 #include "game/statistics_manager.h"
@@ -157,4 +158,17 @@ std::vector<UIResultThreshold> RestaurantUIFlow::ResultInfos() {
     out.push_back({info.maxLevelResult, info.customerReactionType, info.coinsRewardMultiplier});
   }
   return out;
+}
+
+ContentRoom* RestaurantUIFlow::CreateContentRoom() { return _restaurant.CreateContentRoom(); }
+
+// The customer's level: the stored number has already moved on when the level was rated.
+int RestaurantUIFlow::CurrentRecipeIndex() { return CurrentLevelNumber(); }
+
+bool RestaurantUIFlow::DayOf(int index, int& dayNumber, const void*& recipeSet) {
+  RecipeSet* set = nullptr;
+  Recipe* recipe = nullptr;
+  const bool found = RecipeManager::Instance()->CalculateRecipeData(index, dayNumber, set, recipe);
+  recipeSet = set;
+  return found;
 }

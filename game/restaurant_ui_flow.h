@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/scene/handle.h"
+#include "shop/content_room.h"
 #include "ui/ui_game_services.h"
 
 class Level;
 class LevelStage;
 class Restaurant;
 
-class RestaurantUIFlow final : public IUIGameFlow {
+class RestaurantUIFlow final : public IUIGameFlow, public IContentRecipeDays {
  public:
   explicit RestaurantUIFlow(Restaurant& restaurant);
   ~RestaurantUIFlow() override;
@@ -31,6 +32,11 @@ class RestaurantUIFlow final : public IUIGameFlow {
   std::optional<UIDayInfo> CurrentDay() override;
   std::optional<UILevelResult> DayLevelResult(int position) override;
   std::vector<UIResultThreshold> ResultInfos() override;
+  ContentRoom* CreateContentRoom() override;
+
+  // IContentRecipeDays: the recipe days of RecipeManager.
+  int CurrentRecipeIndex() override;
+  bool DayOf(int index, int& dayNumber, const void*& recipeSet) override;
 
   // The view of that level (made on first use); null for none.
   IUILevel* ViewOf(Level* level);

@@ -7,6 +7,7 @@
 #include "platform/events/test_reset.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "ui/content_unlock_screen.h"
 #include "ui/popup_manager.h"
 #include "ui/screen_manager.h"
 
@@ -66,6 +67,7 @@ bool GUIManager::IsInputLocked() {
 
 void GUIManager::OnCreate() {
   SingletonComponent<GUIManager>::OnCreate();
+  ContentUnlockScreen::InstallPresenter();
   if (!LockTokens().empty()) ApplyDispatcherState();
 }
 

@@ -16,6 +16,8 @@
 #include "game/model/level_behaviour_state.h"
 #include "platform/events/subscription.h"
 
+class ContentRoom;
+
 namespace platform {
 class Component;
 }
@@ -101,6 +103,8 @@ class IUIGameFlow {
   virtual std::optional<UILevelResult> DayLevelResult(int position) = 0;
   // LevelResultSettings::resultInfos.
   virtual std::vector<UIResultThreshold> ResultInfos() = 0;
+  // Restaurant::CreateContentRoom: the delivery room, set up; null when there is none.
+  virtual ContentRoom* CreateContentRoom() { return nullptr; }
 };
 
 class UIGameServices {

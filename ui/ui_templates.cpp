@@ -21,12 +21,15 @@
 #include "platform/ui/text.h"
 #include "ui/announcer_controller.h"
 #include "ui/coins_reward_panel.h"
+#include "ui/content_unlock_screen.h"
 #include "ui/customer_screen.h"
+#include "ui/day_result_screen.h"
 #include "ui/default_result_screen.h"
 #include "ui/game_screen.h"
 #include "ui/gui_manager.h"
 #include "ui/levels_progress_bar.h"
 #include "ui/popup_manager.h"
+#include "ui/rate_us_popup.h"
 #include "ui/recipe_emoji.h"
 #include "ui/recipe_emoji_ingredient.h"
 #include "ui/result_emoji_panel.h"
@@ -316,6 +319,123 @@ std::unique_ptr<GameObject> BuildDefaultResultScreen() {
   return templ;
 }
 
+std::unique_ptr<GameObject> BuildReactionIcon() {
+  auto templ = GameObject::CreateTemplate(UiTemplates::CUSTOMER_REACTION_ICON);
+  AddRect(*templ, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
+  auto* icon = templ->AddComponent<CustomerReactionIcon>();
+  icon->iconImage = Picture(*templ);
+  const std::pair<CustomerReactionType, const char*> faces[] = {
+      {CustomerReactionType::VeryHappy, "reaction_very_happy"},
+      {CustomerReactionType::Happy, "reaction_happy"},
+      {CustomerReactionType::Sad, "reaction_sad"},
+      {CustomerReactionType::VerySad, "reaction_very_sad"}};
+  for (const auto& [type, name] : faces) {
+    auto sprite = std::make_shared<platform::Sprite>();
+    sprite->name = name;
+    icon->iconDatas.push_back({type, std::move(sprite)});
+  }
+  icon->showAnimation = ScaleTimeline(*templ, "Show", 0.0f, 1.0f, POP);
+  return templ;
+}
+
+std::unique_ptr<GameObject> BuildDayResultScreen() {
+  auto templ = ScreenRoot(UiTemplates::DAY_RESULT_SCREEN);
+  auto* screen = templ->AddComponent<DayResultScreen>();
+  AddScreenFades(*templ, *screen);
+  GameObject* announcer = Box("Announcer", *templ, {0.5f, 0.85f}, {0.0f, 0.0f}, {700.0f, 200.0f});
+  Label("Title", *announcer, "DAY", 48, {0.5f, 0.5f}, {0.0f, 40.0f}, {700.0f, 80.0f});
+  screen->dayNumberLabel =
+      Label("Number", *announcer, "1", 72, {0.5f, 0.5f}, {0.0f, -40.0f}, {700.0f, 100.0f});
+  screen->announcerShowAnimation = ScaleTimeline(*announcer, "AnnouncerShow", 0.0f, 1.0f, POP);
+  screen->announcerShowDelay = 0.2f;
+
+  GameObject* panelObject =
+      Box("DayResultPanel", *templ, {0.5f, 0.6f}, {0.0f, 0.0f}, {700.0f, 140.0f});
+  auto* panel = panelObject->AddComponent<DayResultPanel>();
+  panel->iconTemplate = platform::TemplateRegistry::Find(UiTemplates::CUSTOMER_REACTION_ICON);
+  GameObject* icons = Box("Icons", *panelObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 120.0f});
+  icons->AddComponent<platform::HorizontalLayoutGroup>();
+  panel->iconsRoot = &icons->GetTransform();
+  panel->showAnimation = FadeTimeline(*panelObject, "Show", 0.0f, 1.0f, POP);
+  panel->iconsShowStartDelay = 0.2f;
+  panel->delayBetweenIconsShow = 0.15f;
+  screen->dayResultPanel = panel;
+  screen->dayResultPanelShowDelay = 0.4f;
+
+  GameObject* cash = Box("EarnedCash", *templ, {0.5f, 0.4f}, {0.0f, 0.0f}, {400.0f, 120.0f});
+  screen->earnedCashCountLabel =
+      Label("Count", *cash, "0", 56, {0.5f, 0.5f}, {40.0f, 0.0f}, {260.0f, 100.0f});
+  GameObject* coin = Box("Cash", *cash, {0.5f, 0.5f}, {-140.0f, 0.0f}, {90.0f, 90.0f});
+  screen->cashImage = Picture(*coin);
+  screen->cashImage->SetColor(COIN_COLOR);
+  screen->earnedCashPanelShowAnimation = ScaleTimeline(*cash, "Show", 0.0f, 1.0f, POP);
+  screen->earnedCashPanelShowDelay = 0.6f;
+  screen->continueButton = AnimatedButton("ContinueButton", *templ, DayResultScreen::CONTINUE_LABEL,
+                                          {0.5f, 0.1f}, {0.0f, 0.0f});
+  screen->continueButtonShowDelay = 1.2f;
+  return templ;
+}
+
+std::unique_ptr<GameObject> BuildContentUnlockScreen() {
+  auto templ = ScreenRoot(UiTemplates::CONTENT_UNLOCK_SCREEN);
+  auto* screen = templ->AddComponent<ContentUnlockScreen>();
+  AddScreenFades(*templ, *screen);
+  GameObject* title = Box("Title", *templ, {0.5f, 0.85f}, {0.0f, 0.0f}, {700.0f, 120.0f});
+  Label("Text", *title, "NEW DELIVERY", 64, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 120.0f});
+  screen->titleTextShowAnimation = ScaleTimeline(*title, "Show", 0.0f, 1.0f, POP);
+  screen->titleTextHideAnimation = ScaleTimeline(*title, "Hide", 1.0f, 0.0f, POP);
+  GameObject* gift = Box("GiftText", *templ, {0.5f, 0.85f}, {0.0f, 0.0f}, {700.0f, 120.0f});
+  screen->itemNameLabel =
+      Label("Name", *gift, "", 64, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 120.0f});
+  screen->giftTextShowAnimation = ScaleTimeline(*gift, "Show", 0.0f, 1.0f, POP);
+  screen->giftTextHideAnimation = ScaleTimeline(*gift, "Hide", 1.0f, 0.0f, POP);
+  // The whole middle of the screen opens the box.
+  GameObject* open = Box("OpenGift", *templ, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 700.0f});
+  Picture(*open, true)->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+  screen->openGiftButton = open->AddComponent<platform::Button>();
+  GameObject* tap = Box("TapHint", *open, {0.5f, 0.2f}, {0.0f, 0.0f}, {500.0f, 80.0f});
+  Label("Text", *tap, "TAP TO OPEN", 48, {0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 80.0f});
+  screen->tutorTapShowAnimation = ScaleTimeline(*tap, "Show", 0.0f, 1.0f, POP);
+  screen->tutorTapHideAnimation = ScaleTimeline(*tap, "Hide", 1.0f, 0.0f, POP);
+  screen->collectRewardButton =
+      AnimatedButton("CollectButton", *templ, "COLLECT", {0.5f, 0.1f}, {0.0f, 0.0f});
+  return templ;
+}
+
+// The rate-us popup, inactive while closed.
+void BuildRateUsPopup(GameObject& parent, CustomUI::ScreenManager& screens) {
+  GameObject* o = Stretch("RateUsPopup", parent);
+  auto* popup = o->AddComponent<RateUsPopupNew>();
+  GameObject* panel = Box("Panel", *o, {0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 600.0f});
+  Picture(*panel, true)->SetColor(BUTTON_COLOR);
+  Label("Title", *panel, "RATE US", 64, {0.5f, 0.85f}, {0.0f, 0.0f}, {700.0f, 100.0f});
+  popup->showAnimation = ScaleTimeline(*panel, "Show", 0.0f, 1.0f, POP);
+  for (int i = 0; i < 5; ++i) {
+    GameObject* star = Box("Star" + std::to_string(i + 1), *panel, {0.5f, 0.6f},
+                           {(static_cast<float>(i) - 2.0f) * 140.0f, 0.0f}, {120.0f, 120.0f});
+    Picture(*star, true)->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+    popup->starButtons.emplace_back(star->AddComponent<platform::Button>());
+    GameObject* lit = Box("On", *star, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
+    Picture(*lit)->SetColor(COIN_COLOR);
+    popup->starOnAnimations.emplace_back(ScaleTimeline(*lit, "On", 0.0f, 1.0f, 0.2f));
+  }
+  GameObject* buttons = Box("Buttons", *panel, {0.5f, 0.2f}, {0.0f, 0.0f}, {760.0f, 140.0f});
+  popup->buttonsShowAnimation = ScaleTimeline(*buttons, "Show", 0.0f, 1.0f, POP);
+  auto button = [&](const char* name, const char* text, float x) {
+    GameObject* b = Box(name, *buttons, {0.5f, 0.5f}, {x, 0.0f}, {320.0f, 120.0f});
+    Picture(*b, true)->SetColor(BAR_COLOR);
+    Label("Label", *b, text, 48, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f})
+        ->SetColor(BUTTON_TEXT_COLOR);
+    return b->AddComponent<platform::Button>();
+  };
+  popup->rateButton = button("Rate", "RATE", 180.0f);
+  popup->closeButton = button("Close", "LATER", -180.0f);
+  popup->customPopupDelay = 0.5f;
+  popup->starsDelay = 0.15f;
+  o->SetActive(false);
+  screens.rateUsPopup = popup;
+}
+
 std::unique_ptr<GameObject> BuildIngredientIcon() {
   auto templ = GameObject::CreateTemplate(UiTemplates::RECIPE_EMOJI_INGREDIENT);
   AddRect(*templ, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f});
@@ -397,8 +517,9 @@ std::unique_ptr<GameObject> BuildUiRoot() {
 
   GameObject* screensObject = Stretch("Screens", *templ);
   auto* screens = screensObject->AddComponent<CustomUI::ScreenManager>();
-  for (const char* name : {UiTemplates::CUSTOMER_SCREEN, UiTemplates::GAME_SCREEN,
-                           UiTemplates::DEFAULT_RESULT_SCREEN}) {
+  for (const char* name :
+       {UiTemplates::CUSTOMER_SCREEN, UiTemplates::GAME_SCREEN, UiTemplates::DEFAULT_RESULT_SCREEN,
+        UiTemplates::DAY_RESULT_SCREEN, UiTemplates::CONTENT_UNLOCK_SCREEN}) {
     if (GameObject* t = platform::TemplateRegistry::Find(name)) {
       screens->screens.emplace_back(t->GetComponent<CustomUI::Screen>());
     }
@@ -426,6 +547,9 @@ std::unique_ptr<GameObject> BuildUiRoot() {
   effect->counter = counter;
   effect->objectsTemplate = platform::TemplateRegistry::Find(UiTemplates::FLYING_COIN);
   screens->coinsCollectEffect = effect;
+
+  // Over the screens and the counter, so its buttons take the touches while it is open.
+  BuildRateUsPopup(*templ, *screens);
 
   GameObject* popups = Stretch("Popups", *templ);
   auto* popupManager = popups->AddComponent<PopupManager>();
@@ -471,5 +595,8 @@ void UiTemplates::RegisterAll() {
   platform::TemplateRegistry::Register(CUSTOMER_SCREEN, BuildCustomerScreen);
   platform::TemplateRegistry::Register(GAME_SCREEN, BuildGameScreen);
   platform::TemplateRegistry::Register(DEFAULT_RESULT_SCREEN, BuildDefaultResultScreen);
+  platform::TemplateRegistry::Register(CUSTOMER_REACTION_ICON, BuildReactionIcon);
+  platform::TemplateRegistry::Register(DAY_RESULT_SCREEN, BuildDayResultScreen);
+  platform::TemplateRegistry::Register(CONTENT_UNLOCK_SCREEN, BuildContentUnlockScreen);
   platform::TemplateRegistry::Register(UI_ROOT, BuildUiRoot);
 }

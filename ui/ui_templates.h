@@ -1,6 +1,7 @@
 // The screens' templates, built in code and registered with the TemplateRegistry: the UI root
 // with its managers, fade cover, coins counter and collect effect; the customer, cooking and
-// level result screens; the order bubble and the pooled icons and day-bar items.
+// level result, day result and delivery screens; the rate-us popup; the order bubble and the
+// pooled icons and day-bar items.
 //
 // RegisterAll() once at start-up (again after a registry reset); then instantiate UI_ROOT in the
 // game scene. The kitchen adds what only it can build (the joystick, the stage panels) to the
@@ -21,6 +22,9 @@ struct UiTemplates {
   static constexpr const char* LEVELS_PROGRESS_BAR_ITEM = "LevelsProgressBarItem";
   static constexpr const char* LEVELS_PROGRESS_BAR_TARGET = "LevelsProgressBarTarget";
   static constexpr const char* FLYING_COIN = "FlyingCoin";
+  static constexpr const char* DAY_RESULT_SCREEN = "DayResultScreen";
+  static constexpr const char* CUSTOMER_REACTION_ICON = "CustomerReactionIcon";
+  static constexpr const char* CONTENT_UNLOCK_SCREEN = "ContentUnlockScreen";
 
   static void RegisterAll();
   // Called with the cooking screen's template while it is built: the joystick area object is

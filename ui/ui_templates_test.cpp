@@ -8,6 +8,7 @@
 #include "ui/customer_screen.h"
 #include "ui/default_result_screen.h"
 #include "ui/game_screen.h"
+#include "ui/rate_us_popup.h"
 #include "ui/recipe_emoji.h"
 #include "ui/ui_animated_button_wrapper.h"
 #include "ui/ui_shared_objects.h"
@@ -46,7 +47,10 @@ TEST_F(UiTemplatesTest, RootWiresEveryManager) {
   ASSERT_NE(gui->ScreenManager(), nullptr);
   ASSERT_NE(gui->PopupManager(), nullptr);
   ASSERT_NE(gui->InputDispatcher(), nullptr);
-  EXPECT_EQ(Screens()->screens.size(), 3u);
+  EXPECT_EQ(Screens()->screens.size(), 5u);
+  platform::Component* rateUs = Screens()->rateUsPopup.Get();
+  ASSERT_NE(dynamic_cast<RateUsPopupNew*>(rateUs), nullptr);
+  EXPECT_FALSE(rateUs->GetGameObject().ActiveSelf()) << "inactive while closed";
   ASSERT_NE(Screens()->UiSharedObjects(), nullptr);
   ASSERT_NE(Screens()->CoinsCollectEffect(), nullptr);
   EXPECT_EQ(PopupManager::InstanceIfExist(), gui->PopupManager());
