@@ -1,6 +1,7 @@
 #include "app/content/default_content.h"
 
 #include "app/content/customer_templates.h"
+#include "app/content/delivery_templates.h"
 #include "app/content/drink_templates.h"
 #include "app/content/embedded_data.h"
 #include "app/content/ingredient_templates.h"
@@ -53,6 +54,7 @@ void RegisterDefaultContent() {
   RegisterLevelTemplates();
   RegisterDrinkTemplates();
   RegisterCustomerTemplates();
+  RegisterDeliveryTemplates();
 }
 
 }  // namespace content

@@ -11,7 +11,6 @@
 
 #include "app/content/default_content.h"
 #include "app/game_main/autoplay.h"
-#include "app/game_main/plain_day_result_screen.h"
 #include "app/game_main/sample_scene.h"
 #include "app/game_main/shop_recorder.h"
 #include "app/game_main/stage_players.h"
@@ -38,6 +37,8 @@
 #include "platform/window/game_view.h"
 #include "publisher_kit/novari.h"
 #include "publisher_kit/novari_app.h"
+#include "ui/day_result_screen.h"
+#include "ui/rate_us_popup.h"
 
 namespace game_main {
 
@@ -285,12 +286,25 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
   CustomerRecorder recorder(out, result);
   ShopRecorder shopRecorder(out);
   platform::ScopedSubscription dayWatch(
-      PlainDayResultScreen::OnDayCredited().Subscribe([&](int coins) {
+      DayResultScreen::OnDayResultCreated().Subscribe([&](const DayResultScreen::ShownInfo& info) {
         ++result.days;
-        out << "day done: the day's " << coins << " coins credited again, balance " << StoredCoins()
+        out << "day result: day " << info.dayNumber << ", " << info.reactions.size()
+            << " customers (";
+        for (std::size_t i = 0; i < info.reactions.size(); ++i) {
+          out << (i ? ", " : "") << ReactionName(info.reactions[i]);
+        }
+        // The day's second credit is already in the balance (committed with the last rating).
+        out << "), the day's " << info.earnedCash << " coins credited again, balance "
+            << StoredCoins() << ", "
+            << (info.delivery ? DayResultScreen::DELIVERY_LABEL : DayResultScreen::CONTINUE_LABEL)
             << std::endl;
       }));
   Autoplay autoplay(options.seed);
+  autoplay.SetReport([&](const std::string& line) { out << line << std::endl; });
+  platform::ScopedSubscription storeWatch(
+      RateUsPopupBase::OnStorePageOpened().Subscribe([&](const std::string& url) {
+        out << "rate-us: the store page " << url << " is recorded, not opened" << std::endl;
+      }));
 
   // The window (a person plays, or watches the autoplay) or the off-screen view of a screenshot.
   std::unique_ptr<platform::GameView> view;

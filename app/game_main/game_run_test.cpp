@@ -73,9 +73,10 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
   EXPECT_GE(days.size(), 2u) << "the run crosses a day boundary";
   EXPECT_NE(out.str().find(FormatStagesPlayed(result.customers)), std::string::npos);
   // Old levels, customers and screens go: the scene does not grow from customer to customer
-  // beyond what the cut pieces of one dish add.
+  // beyond what the cut pieces of one dish add. The baseline takes in the first customer after
+  // the first day result too: the day result's reaction icons stay pooled from then on.
   std::size_t firstDay = 0;
-  for (std::size_t i = 0; i < 3; ++i)
+  for (std::size_t i = 0; i < 4; ++i)
     firstDay = std::max(firstDay, result.customers[i].liveObjects);
   for (const ServedCustomer& c : result.customers) EXPECT_LE(c.liveObjects, firstDay + 40);
   EXPECT_GE(result.days, 1);

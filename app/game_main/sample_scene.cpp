@@ -1,7 +1,7 @@
 #include "app/game_main/sample_scene.h"
 
+#include "app/content/delivery_templates.h"
 #include "app/game_main/level_food_spawner.h"
-#include "app/game_main/plain_day_result_screen.h"
 #include "app/game_main/shop_game_link.h"
 #include "game/application_manager.h"
 #include "game/camera_controller.h"
@@ -158,10 +158,6 @@ void BuildSampleScene() {
   if (GameObject* uiTemplate = platform::TemplateRegistry::Find(UiTemplates::UI_ROOT)) {
     GameObject* ui = platform::Instantiate(*uiTemplate);
     ui->SetName(UiTemplates::UI_ROOT);
-    if (auto* gui = ui->GetComponent<GUIManager>()) {
-      if (CustomUI::ScreenManager* screens = gui->ScreenManager())
-        AddPlainDayResultScreen(*screens);
-    }
   } else {
     platform::LogError("SampleScene: no UI root template; call UiTemplates::RegisterAll first");
   }
@@ -183,6 +179,8 @@ void BuildSampleScene() {
   restaurantObject->AddComponent<LevelFoodSpawner>()->restaurant = restaurant;
   restaurant->contentRoomTransform =
       Place("ContentRoomPlace", &restaurantObject->GetTransform(), {6.0f, 0.0f, 14.0f});
+  restaurant->contentRoomTemplate =
+      platform::TemplateRegistry::Find(content::CONTENT_ROOM_TEMPLATE);
 }
 
 void RegisterGameContent() {
@@ -192,7 +190,6 @@ void RegisterGameContent() {
   ShopUiTemplates::RegisterAll();
   ShopUiTemplates::Install();
   ShopGameLink::Install();
-  RegisterPlainDayResultScreen();
   platform::TemplateRegistry::Register(GAME_MANAGER_TEMPLATE, BuildGameManagerTemplate);
   platform::TemplateRegistry::Register(STATISTICS_MANAGER_TEMPLATE, BuildStatisticsManagerTemplate);
   platform::SceneManager::Register(LOADING_SCENE, [](platform::Scene&) { BuildLoadingScene(); });
