@@ -6,6 +6,7 @@
 
 #include "app/content/ingredient_meshes.h"
 #include "app/content/ingredient_templates.h"
+#include "app/content/template_parts.h"
 #include "cutting/cuttable.h"
 #include "cutting/mesh_conversion.h"
 #include "foundation/tween/mtween_animation.h"
@@ -58,7 +59,6 @@ using platform::Transform;
 using platform::Vector3;
 using CT = FridgeContainerType;
 
-constexpr float STAGE_WIDTH = 8.0f;
 // The fridge shelf: 3 x 2 cells over 4.5 x 3 units.
 constexpr int CELLS_X = 3;
 constexpr int CELLS_Z = 2;
@@ -70,28 +70,6 @@ constexpr float CELL_Z = AREA_Z / CELLS_Z;
 constexpr float JAR_HALF = 0.8f;
 constexpr float JAR_HEIGHT = 2.0f;
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& at,
-                  const Quaternion& rotation = Quaternion::Identity) {
-  GameObject* o = GameObject::Create(name, &parent.GetTransform());
-  o->GetTransform().SetLocalPosition(at);
-  o->GetTransform().SetLocalRotation(rotation);
-  return o;
-}
-
-void PutOnLayer(GameObject& object, const char* layerName) {
-  const int layer = platform::LayerMask::NameToLayer(layerName);
-  if (layer >= 0) object.SetLayer(layer);
-}
-
-void AddModel(GameObject& object, const Vector3& size, const Color& color, const char* name) {
-  object.AddComponent<platform::MeshFilter>()->SetSharedMesh(
-      mesh_conversion::ToMesh(Box(size), name));
-  auto material = platform::Material::Create("Standard");
-  material->SetName(name);
-  material->SetMainColor(color);
-  object.AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
-}
-
 // A solid box (model and collider) at `at` under `parent`.
 GameObject* AddBlock(GameObject& parent, const char* name, const Vector3& at, const Vector3& size,
                      const Color& color, const char* layer) {
@@ -100,28 +78,6 @@ GameObject* AddBlock(GameObject& parent, const char* name, const Vector3& at, co
   AddModel(*o, size, color, name);
   o->AddComponent<platform::BoxCollider>()->SetSize(size);
   return o;
-}
-
-TriggerHandler* AddTrigger(GameObject& parent, const char* name, const Vector3& at,
-                           const Vector3& size, bool active) {
-  GameObject* o = Child(parent, name, at);
-  PutOnLayer(*o, GameLayers::TRIGGER);
-  auto* box = o->AddComponent<platform::BoxCollider>();
-  box->SetIsTrigger(true);
-  box->SetSize(size);
-  auto* handler = o->AddComponent<TriggerHandler>();
-  o->SetActive(active);
-  return handler;
-}
-
-Transform* CameraPose(GameObject& stage, const char* name, float height) {
-  return &Child(stage, name, Vector3(0.0f, height, -height * 0.75f), Quaternion::Euler(55, 0, 0))
-              ->GetTransform();
-}
-
-void SetCameraSpeeds(::CameraTranslateSettings& settings) {
-  settings.velocity = 12.0f;
-  settings.angularVelocity = 180.0f;
 }
 
 // What each container kind holds: the ingredient's template name and how many.
