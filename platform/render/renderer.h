@@ -33,6 +33,8 @@ class Renderer : public Component {
 
   void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
   void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
+  // The block itself, read without a copy (drawing).
+  const MaterialPropertyBlock& PropertyBlock() const { return _block; }
   bool HasPropertyBlock() const { return !_block.IsEmpty(); }
 
   ShadowCastingMode GetShadowCastingMode() const { return _shadows; }

@@ -157,8 +157,7 @@ void SceneRenderer::CollectMeshes(const Camera& camera, const Vector3& eye) {
     const MeshFilter* filter = o.GetComponent<MeshFilter>();
     if (!filter || !filter->SharedMesh() || filter->SharedMesh()->VertexCount() == 0) continue;
     const std::shared_ptr<Mesh>& mesh = filter->SharedMesh();
-    MaterialPropertyBlock block;
-    renderer->GetPropertyBlock(block);
+    const MaterialPropertyBlock& block = renderer->PropertyBlock();
     const auto& materials = renderer->SharedMaterials();
     const Transform& t = o.GetTransform();
     const Matrix4x4 model = t.LocalToWorldMatrix();

@@ -106,7 +106,6 @@ void CanvasRenderer::Draw(IRenderBackend& backend, int width, int height) {
   _backend = &backend;
   _height = height;
   _projection = ScreenProjection(width, height);
-  _all.clear();
   _batch.clear();
   _batchClip = {};
   _canvases = GameObject::FindObjectsOfType<Canvas>();
@@ -288,7 +287,6 @@ void CanvasRenderer::Flush(const ScissorRect& clip) {
   if (_batch.empty()) return;
   if (!clip.active || (clip.width > 0 && clip.height > 0)) {
     _backend->DrawPrimitives(PrimitiveKind::kTriangles, _batch, _projection, clip, false);
-    _all.insert(_all.end(), _batch.begin(), _batch.end());
   }
   _batch.clear();
 }

@@ -36,9 +36,6 @@ class CanvasRenderer {
   // Draws every canvas (an overlay pass of SceneRenderer).
   void Draw(IRenderBackend& backend, int width, int height);
 
-  // The triangles of the last Draw (screen pixels), for tests.
-  const std::vector<ColorVertex>& LastVertices() const { return _all; }
-
  private:
   struct Corners {
     Vector2 p[4];  // bottom-left, top-left, top-right, bottom-right on screen
@@ -56,7 +53,6 @@ class CanvasRenderer {
   Matrix4x4 _projection;
   ScissorRect _batchClip;
   std::vector<ColorVertex> _batch;
-  std::vector<ColorVertex> _all;
   std::vector<Canvas*> _canvases;
   int _height = 1;
 };
