@@ -242,4 +242,20 @@ TEST_F(MBTweenKindsTest, RotationShortcutsStartFromTheCurrentAngles) {
   EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().x, 2.0f);
 }
 
+TEST_F(MBTweenKindsTest, ScaleToFromItsOwnEndEventChainsTheNextRun) {
+  GameObject* object = GameObject::Create("plate");
+  auto* scale = MBTweenScale::ScaleTo(object->GetTransform(), Vector3(2, 2, 2), 0.1f);
+  int chained = 0;
+  scale->OnEndStateSet.Add([&] {
+    // Replaces the event this listener is called from.
+    MBTweenScale::ScaleTo(object->GetTransform(), Vector3(3, 3, 3), 0.1f);
+    ++chained;
+  });
+  ASSERT_TRUE(RunUntil([&] { return chained == 1; }, 100));
+  ASSERT_TRUE(RunUntil([&] { return scale->IsInEndState(); }, 100));
+  EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().x, 3.0f);
+  EXPECT_EQ(chained, 1);
+  EXPECT_TRUE(scale->OnEndStateSet.Empty());
+}
+
 }  // namespace

@@ -147,6 +147,34 @@ TEST_F(MTweenTest, ListenerThatEmptiesTheEventListIsSafe) {
   EXPECT_TRUE(tween->tweenEvents.empty());
 }
 
+TEST_F(MTweenTest, DesignListenerMayEraseItsEventOrGrowTheList) {
+  // Erased: its code listeners are gone with it; the next event is not fired in its place.
+  int first = 0;
+  int second = 0;
+  AddEvent(0.2f, ExecuteFlag::Forward, &first);
+  AddEvent(0.8f, ExecuteFlag::Forward, &second);
+  tween->tweenEvents[0].currentEvent.emplace().Add(
+      [this] { tween->tweenEvents.erase(tween->tweenEvents.begin()); });
+  tween->SetBeginState();
+  tween->SetTime(0.5f);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  ASSERT_EQ(tween->tweenEvents.size(), 1u);
+
+  // Grown past its capacity: the event moved, and its code listeners still run once.
+  tween->tweenEvents.clear();
+  tween->tweenEvents.shrink_to_fit();
+  int grown = 0;
+  AddEvent(0.2f, ExecuteFlag::Forward, &grown);
+  tween->tweenEvents[0].currentEvent.emplace().Add([this] {
+    for (int i = 0; i < 20; ++i) tween->tweenEvents.emplace_back().time = 5.0f;
+  });
+  tween->SetBeginState();
+  tween->SetTime(0.5f);
+  EXPECT_EQ(grown, 1);
+  EXPECT_EQ(tween->tweenEvents.size(), 21u);
+}
+
 TEST_F(MTweenTest, ZeroDurationIsInstantInBothDirections) {
   tween->duration = 0.0f;
   tween->SetBeginState();

@@ -2,9 +2,12 @@
 //
 // `executeFlag` says in which directions it fires; both bounds of a crossed span
 // count, so an event at exactly the landing time of one step fires again on the
-// next step that starts there.
+// next step that starts there. A listener may move the event (its list grows) or drop it
+// (erased, assigned over): the code listeners then run on the event where it went, or not at
+// all.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,9 +31,24 @@ class TweenEvent {
   std::optional<platform::Event<>> currentEvent;
   int currentLoop = 0;
 
+  TweenEvent() = default;
+  TweenEvent(const TweenEvent& other);
+  TweenEvent(TweenEvent&& other) noexcept;
+  TweenEvent& operator=(const TweenEvent& other);
+  TweenEvent& operator=(TweenEvent&& other) noexcept;
+  ~TweenEvent();
+
   void Execute(int loopCount);
   void SetLoop(int loop) { currentLoop = loop; }
   void Reset() { currentLoop = 0; }
+
+ private:
+  void TakeLocation(TweenEvent& other) noexcept;
+  void DropLocation() noexcept;
+
+  // Where this event lives now, for an Execute in progress: follows moves, reads null once the
+  // event is dropped. Made at the first Execute.
+  std::shared_ptr<TweenEvent*> _location;
 };
 
 }  // namespace MTweens

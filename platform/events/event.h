@@ -2,7 +2,11 @@
 //
 // A raise calls the listeners present when it begins, in the order they were added; a listener
 // added during the raise waits for the next one, and a listener removed during the raise is not
-// called afterwards. Raises may nest (a listener may raise the same event again). Class-wide
+// called afterwards. Raises may nest (a listener may raise the same event again). A listener may
+// also move, assign, clear or destroy the event it is called from: moved listeners stay
+// connected (to the event they moved to) and the raise still calls each remaining one once;
+// assigning over, clearing or destroying the event removes its listeners, so the raise calls no
+// more of them, and listeners that arrive by the assignment wait for the next raise. Class-wide
 // events are the same type held as static members (register their RemoveAll with
 // RegisterTestReset so tests start clean).
 //
@@ -36,14 +40,14 @@ class Event {
   Event(Event&& other) noexcept { TakeFrom(other); }
   Event& operator=(Event&& other) noexcept {
     if (this != &other) {
+      DetachRaises();
       RemoveAll();
-      Compact();
       TakeFrom(other);
     }
     return *this;
   }
   ~Event() {
-    for (RaiseFrame* f = _frames; f; f = f->prev) f->destroyed = true;
+    DetachRaises();
     for (auto& e : _entries) e->owner = nullptr;
   }
 
@@ -85,24 +89,26 @@ class Event {
 
   void Raise(Args... args) {
     if (_entries.empty()) return;
-    RaiseFrame frame{_frames, false};
+    RaiseFrame frame;
+    frame.prev = _frames;
+    frame.count = _entries.size();
     _frames = &frame;
     ++_raiseDepth;
     struct Unwind {
       Event* self;
       RaiseFrame* frame;
       ~Unwind() {
-        if (frame->destroyed) return;
+        if (frame->detached) return;  // the event may be gone
         self->_frames = frame->prev;
         if (--self->_raiseDepth == 0 && self->_needsCompaction) self->Compact();
       }
     } unwind{this, &frame};
-    const size_t count = _entries.size();
-    for (size_t i = 0; i < count; ++i) {
-      std::shared_ptr<Entry> keep = _entries[i];  // survives the event's own destruction
-      if (keep->IsDisposed()) continue;
+    for (size_t i = 0; i < frame.count; ++i) {
+      // The entry survives the event's own destruction.
+      std::shared_ptr<Entry> keep = frame.detached ? frame.entries[i] : _entries[i];
+      if (keep->IsDisposed() || !keep->owner) continue;
+      Calling calling{keep.get()};
       keep->fn(args...);
-      if (frame.destroyed) return;
     }
   }
 
@@ -111,17 +117,37 @@ class Event {
   bool Empty() const { return _live == 0; }
 
  private:
-  struct RaiseFrame {
-    RaiseFrame* prev;
-    bool destroyed;
-  };
   struct Entry final : detail::Disposable {
     Listener fn;
     ListenerId id = 0;
     Event* owner = nullptr;
+    int calls = 0;  // raises inside this listener: its function must live until they return
     void DisposeImpl() override {
       if (owner) owner->Detach(this);
     }
+    // Drops the function (and what it holds) of a removed listener, unless it is running.
+    void Release() {
+      if (calls == 0) fn = nullptr;
+    }
+  };
+
+  struct Calling {
+    Entry* entry;
+    explicit Calling(Entry* e) : entry(e) { ++entry->calls; }
+    ~Calling() {
+      if (--entry->calls == 0 && entry->IsDisposed()) entry->fn = nullptr;
+    }
+    Calling(const Calling&) = delete;
+    Calling& operator=(const Calling&) = delete;
+  };
+
+  // One raise in progress. Once detached (the event moved, was assigned over or destroyed) the
+  // raise reads its own copy of the listeners it started with and never touches the event.
+  struct RaiseFrame {
+    RaiseFrame* prev = nullptr;
+    size_t count = 0;
+    bool detached = false;
+    std::vector<std::shared_ptr<Entry>> entries;
   };
 
   std::shared_ptr<Entry> AddEntry(Listener fn) {
@@ -150,7 +176,7 @@ class Event {
         // The list may hold the last reference: keep the entry alive until we are done.
         std::shared_ptr<Entry> keep = std::move(_entries[i]);
         _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
-        keep->fn = nullptr;
+        keep->Release();
         return;
       }
     }
@@ -161,7 +187,7 @@ class Event {
     size_t out = 0;
     for (size_t i = 0; i < _entries.size(); ++i) {
       if (_entries[i]->IsDisposed()) {
-        _entries[i]->fn = nullptr;
+        _entries[i]->Release();
         continue;
       }
       if (out != i) _entries[out] = std::move(_entries[i]);
@@ -170,8 +196,19 @@ class Event {
     _entries.resize(out);
   }
 
+  // Hands every raise in progress its own copy of the list, before the list moves or dies.
+  void DetachRaises() noexcept {
+    for (RaiseFrame* f = _frames; f; f = f->prev) {
+      f->entries.assign(_entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(f->count));
+      f->detached = true;
+      --_raiseDepth;
+    }
+    _frames = nullptr;
+    if (_raiseDepth == 0 && _needsCompaction) Compact();
+  }
+
   void TakeFrom(Event& other) {
-    if (other._raiseDepth > 0) return;  // moving a raising event would break its raise
+    other.DetachRaises();
     _entries = std::move(other._entries);
     other._entries.clear();
     _live = other._live;

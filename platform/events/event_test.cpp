@@ -100,6 +100,59 @@ TEST(EventTest, EventDestroyedByItsOwnListenerStopsTheRaise) {
   EXPECT_EQ(ev, nullptr);
 }
 
+// A listener (the first of three) changes the event it is called from; the log holds every call
+// of the raise ("a", "b", "c" for the three listeners, "x" for one that arrived meanwhile), then
+// "|", then the calls of a second raise of the event, "/" and those of a raise of the other one.
+TEST(EventTest, ListenerMayMoveAssignClearOrDestroyItsEvent) {
+  struct Case {
+    const char* what;
+    void (*act)(std::unique_ptr<Event<>>& ev, std::unique_ptr<Event<>>& other);
+    const char* log;
+  };
+  const Case cases[] = {
+      {"moved out: the rest still runs once, then from the new event",
+       [](auto& ev, auto& other) { *other = std::move(*ev); }, "abc|/abc"},
+      {"moved out, then the shell destroyed (a vector growing)",
+       [](auto& ev, auto& other) {
+         *other = std::move(*ev);
+         ev.reset();
+       },
+       "abc|/abc"},
+      {"moved out, then the running listener removes itself",
+       [](auto& ev, auto& other) {
+         *other = std::move(*ev);
+         other->Remove(1);
+       },
+       "abc|/bc"},
+      {"assigned over: its listeners are gone, the new one waits",
+       [](auto& ev, auto& other) { *ev = std::move(*other); }, "a|x/"},
+      {"assigned over by a fresh event", [](auto& ev, auto&) { *ev = Event<>(); }, "a|/x"},
+      {"cleared", [](auto& ev, auto&) { ev->RemoveAll(); }, "a|/x"},
+      {"destroyed", [](auto& ev, auto&) { ev.reset(); }, "a|/x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto ev = std::make_unique<Event<>>();
+    auto other = std::make_unique<Event<>>();
+    std::string log;
+    bool first = true;
+    ev->Add([&] {
+      log += "a";
+      if (first) c.act(ev, other);
+      first = false;
+    });
+    ev->Add([&] { log += "b"; });
+    ev->Add([&] { log += "c"; });
+    other->Add([&] { log += "x"; });
+    ev->Raise();
+    log += "|";
+    if (ev) ev->Raise();
+    log += "/";
+    other->Raise();
+    EXPECT_EQ(log, c.log);
+  }
+}
+
 TEST(EventTest, CopiesStartEmptyMovesKeepListeners) {
   Event<> ev;
   int calls = 0;
