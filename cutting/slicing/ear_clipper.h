@@ -60,13 +60,11 @@ class EarClipper {
     auto& edges = _h.Edges();
     const int count = static_cast<int>(edges.size());
     int current = _h.NewLoop();
-    bool reported = false;
     for (int slot = 0; slot + 1 < count; slot += 2) {
       auto& loop = _h.Loop(current);
       if (!loop.empty() && edges[slot] != edges[slot - 1]) {
-        // The open run is left out; the loops after it still count.
-        if (!reported) platform::LogError("The edges do not form an edge loop!");
-        reported = true;
+        // Logged at every break; the open run is left out, the loops after it still count.
+        platform::LogError("The edges do not form an edge loop!");
         loop.clear();
       }
       loop.push_back(slot);

@@ -106,6 +106,9 @@ void FastHull::Split(const Vector3& localPointOnPlane, const Vector3& localPlane
                      std::unique_ptr<IHull>& resultA, std::unique_ptr<IHull>& resultB,
                      Vector3& center) {
   center = Vector3(0.0f, 0.0f, 0.0f);
+  resultA.reset();
+  resultB.reset();
+  if (!detail::SplitInputFinite(vertices, localPointOnPlane, localPlaneNormal, "FastHull")) return;
   Vector3 n = localPlaneNormal;
   if (detail::SameAsZero(n)) n = Vector3(0.0f, 1.0f, 0.0f);
 

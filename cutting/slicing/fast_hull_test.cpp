@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cutting/slicing/color_mapper.h"
+#include "cutting/slicing/legacy_hull.h"
 #include "cutting/slicing/mesh_fixtures.h"
 #include "cutting/slicing/uv_mapper.h"
 #include "platform/log/log.h"
@@ -91,6 +95,49 @@ CapSummary Cap(const FastHull& h, const Vector3& capNormal) {
     s.area += 0.5 * std::fabs(along);
   }
   return s;
+}
+
+// The true area of the mesh's cross-section with the plane, from the segments the plane cuts
+// out of its triangles (independent of the slicer's caps). Each segment runs along
+// cross(n, face normal), so the closed outlines run counter-clockwise about n and holes the
+// other way; the shoelace sum over them is the area.
+double SectionArea(const MeshData& mesh, const Vector3& point, const Vector3& normal) {
+  struct D3 {
+    double x, y, z;
+  };
+  const auto sub = [](D3 a, D3 b) { return D3{a.x - b.x, a.y - b.y, a.z - b.z}; };
+  const auto cross = [](D3 a, D3 b) {
+    return D3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  };
+  const auto dot = [](D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  const D3 p{point.x, point.y, point.z};
+  D3 n{normal.x, normal.y, normal.z};
+  const double length = std::sqrt(dot(n, n));
+  n = D3{n.x / length, n.y / length, n.z / length};
+  double area = 0.0;
+  for (std::size_t k = 0; k + 2 < mesh.triangles.size(); k += 3) {
+    D3 v[3];
+    double s[3];
+    for (int j = 0; j < 3; ++j) {
+      const Vector3& q = mesh.vertices[mesh.triangles[k + j]];
+      v[j] = sub(D3{q.x, q.y, q.z}, p);
+      s[j] = dot(v[j], n);
+    }
+    D3 ends[2];
+    int count = 0;
+    for (int j = 0; j < 3; ++j) {
+      const int i = j, o = (j + 1) % 3;
+      if ((s[i] >= 0.0) == (s[o] >= 0.0) || count == 2) continue;
+      const double t = s[i] / (s[i] - s[o]);
+      ends[count++] = D3{v[i].x + (v[o].x - v[i].x) * t, v[i].y + (v[o].y - v[i].y) * t,
+                         v[i].z + (v[o].z - v[i].z) * t};
+    }
+    if (count != 2) continue;
+    const D3 along = cross(n, cross(sub(v[1], v[0]), sub(v[2], v[0])));
+    if (dot(sub(ends[1], ends[0]), along) < 0.0) std::swap(ends[0], ends[1]);
+    area += 0.5 * dot(cross(ends[0], ends[1]), n);
+  }
+  return area;
 }
 
 struct Plane3 {
@@ -188,8 +235,10 @@ TEST_P(SplitPropertyTest, HalvesAreClosedSolidsOnTheirSides) {
     EXPECT_TRUE(capA.allFacing) << where;
     EXPECT_TRUE(capB.allFacing) << where;
     if (va > 1e-6 * volume && vb > 1e-6 * volume) {
-      EXPECT_NEAR(capA.area, capB.area, 1e-6) << where;
-      EXPECT_GT(capB.area, 0.0) << where;
+      const double section = SectionArea(mesh, plane.point, plane.normal);
+      EXPECT_GT(section, 0.0) << where;
+      EXPECT_NEAR(capA.area, section, 1e-4 * section + 1e-6) << where;
+      EXPECT_NEAR(capB.area, section, 1e-4 * section + 1e-6) << where;
     }
   }
   EXPECT_EQ(log.Count(platform::LogLevel::kWarning), 0);
@@ -200,6 +249,81 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SplitPropertyTest, ::testing::ValuesIn(fixtur
                          [](const ::testing::TestParamInfo<NamedMesh>& info) {
                            return info.param.name;
                          });
+
+// The side walls of a prism over `outline` (clockwise in the xz plane, as fixtures::Prism
+// takes it), each corner from its own bottom to its own top height about y = 6: a plane across
+// them cuts one closed loop, and the cut points round differently along the normal.
+MeshData Tube(const std::vector<Vector2>& outline) {
+  const auto height = [](const Vector2& p, float side) {
+    const float hash = std::sin(p.x * 12.9898f + p.y * 78.233f) * 43758.547f;
+    return 6.0f + side * (0.5f + 0.05f * (hash - std::floor(hash)));
+  };
+  MeshData m;
+  const int count = static_cast<int>(outline.size());
+  for (int k = 0; k < count; ++k) {
+    const Vector2 p = outline[k], q = outline[(k + 1) % count];
+    const Vector3 n = Vector3(p.y - q.y, 0.0f, q.x - p.x).Normalized();
+    const Vector4 t(q.x - p.x, 0.0f, q.y - p.y, 1.0f);
+    const int base = static_cast<int>(m.vertices.size());
+    fixtures::detail::AddVertex(m, Vector3(p.x, height(p, -1), p.y), n, t, Vector2(0, 0));
+    fixtures::detail::AddVertex(m, Vector3(q.x, height(q, -1), q.y), n, t, Vector2(1, 0));
+    fixtures::detail::AddVertex(m, Vector3(q.x, height(q, 1), q.y), n, t, Vector2(1, 1));
+    fixtures::detail::AddVertex(m, Vector3(p.x, height(p, 1), p.y), n, t, Vector2(0, 1));
+    fixtures::AddQuad(m, base, base + 1, base + 2, base + 3);
+  }
+  return m;
+}
+
+// Deeply concave outlines cut across (exactly, as a plane comes out of a transform into local
+// space, off by a rounding error, and tilted): each cap covers exactly the cross-section.
+TEST(FastHullSplitTest, CapsCoverTheTrueCrossSection) {
+  std::vector<Vector2> comb = {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3},
+                               {3, 1}, {4, 1}, {4, 3}, {5, 3}, {5, 1}, {6, 1}, {6, 3},
+                               {7, 3}, {7, 1}, {8, 1}, {8, 3}, {9, 3}, {9, 0}};
+  for (Vector2& p : comb) p = p * 0.2f;
+  std::vector<Vector2> ragged;  // star-shaped with uneven radii at every corner
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> radius(0.2f, 1.0f);
+  for (int k = 0; k < 24; ++k) {
+    const float angle = -2.0f * std::numbers::pi_v<float> * k / 24.0f;
+    const float r = radius(random);
+    ragged.emplace_back(r * std::cos(angle), r * std::sin(angle));
+  }
+  const struct {
+    const char* name;
+    MeshData mesh;
+  } solids[] = {{"comb", Tube(comb)},
+                {"spiky", Tube(fixtures::SpikyOutline(16))},
+                {"ragged", Tube(ragged)},
+                {"l", Tube(fixtures::LOutline())}};
+  const Vector3 normals[] = {Vector3::Up, Vector3(3e-7f, 1.0f, -2e-7f).Normalized(),
+                             Vector3(-1e-6f, 1.0f, 1e-6f).Normalized(),
+                             Vector3(0.01f, 1.0f, -0.02f).Normalized()};
+  WorldUvMapper uv;
+  int checked = 0;
+  for (const auto& solid : solids) {
+    for (const Vector3& normal : normals) {
+      for (int step = 0; step < 20; ++step) {
+        const Vector3 point(0.1f, 5.8f + 0.4f * step / 20.0f + 1.3e-4f, 0.2f);
+        const std::string where = std::string(solid.name) + " n=(" + std::to_string(normal.x) +
+                                  ", " + std::to_string(normal.z) + ") step " +
+                                  std::to_string(step);
+        FastHull hull(solid.mesh);
+        const Cut cut = Split(hull, point, normal, true, &uv);
+        ASSERT_TRUE(cut.a && cut.b) << where;
+        const double section = SectionArea(solid.mesh, point, normal);
+        ASSERT_GT(section, 0.0) << where;
+        const CapSummary capA = Cap(cut.A(), -normal);
+        const CapSummary capB = Cap(cut.B(), normal);
+        EXPECT_TRUE(capA.allFacing && capB.allFacing) << where;
+        EXPECT_NEAR(capA.area, section, 1e-4 * section) << where;
+        EXPECT_NEAR(capB.area, section, 1e-4 * section) << where;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 4 * 4 * 20);
+}
 
 // One triangle in the plane z = 0, normal +z.
 MeshData OneTriangle(float z0 = 0.0f, float z1 = 0.0f, float z2 = 0.0f) {
@@ -385,13 +509,54 @@ TEST(FastHullSplitTest, IsEmptyNeedsThreeVerticesThreeIndicesAndValidity) {
   EXPECT_EQ(invalid.GetMesh(), nullptr);
 }
 
-TEST(FastHullSplitTest, BadIndicesAndNaNPositionsNeverBreakTheSplit) {
+// A position, plane point or plane normal that is not a finite number refuses the split: no
+// halves, a logged error, and the source as it was (the legacy hull clears it otherwise).
+TEST(FastHullSplitTest, NonFiniteInputIsRefused) {
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    int vertex;  // -1: none changed
+    float value;
+    Vector3 point, normal;
+  };
+  const Case cases[] = {
+      {"NaN position", 3, nan, Vector3::Zero, Vector3::Up},
+      {"infinite position", 5, inf, Vector3::Zero, Vector3::Up},
+      {"minus infinite position", 0, -inf, Vector3::Zero, Vector3::Up},
+      {"NaN normal", -1, 0, Vector3::Zero, Vector3(nan, 1, 0)},
+      {"infinite normal", -1, 0, Vector3::Zero, Vector3(0, inf, 0)},
+      {"NaN plane point", -1, 0, Vector3(0, nan, 0), Vector3::Up},
+  };
+  WorldUvMapper uv;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MeshData m = fixtures::Cube24();
+    if (c.vertex >= 0) m.vertices[c.vertex].y = c.value;
+    FastHull fast(m);
+    LegacyHull legacy(m);
+    for (IHull* hull : std::initializer_list<IHull*>{&fast, &legacy}) {
+      platform::LogCapture log;
+      std::unique_ptr<IHull> a = std::make_unique<FastHull>(), b = std::make_unique<FastHull>();
+      Vector3 center(1, 1, 1);
+      hull->Split(c.point, c.normal, true, &uv, nullptr, a, b, center);
+      EXPECT_EQ(a, nullptr);
+      EXPECT_EQ(b, nullptr);
+      EXPECT_EQ(center, Vector3::Zero);
+      EXPECT_EQ(log.Count(platform::LogLevel::kError, "not finite"), 1);
+      EXPECT_FALSE(hull->IsEmpty());
+    }
+    EXPECT_EQ(fast.indices, m.triangles);
+    EXPECT_EQ(legacy.vertices.size(), m.vertices.size());
+  }
+}
+
+TEST(FastHullSplitTest, BadIndicesNeverBreakTheSplit) {
   MeshData m = fixtures::Cube24();
   m.triangles.push_back(0);
   m.triangles.push_back(99);
   m.triangles.push_back(-4);
   m.triangles.push_back(1);  // a trailing partial triangle is ignored
-  m.vertices[3].y = std::nanf("");
   platform::LogCapture log;
   FastHull hull(m);
   WorldUvMapper uv;

@@ -1,6 +1,7 @@
 #include "cutting/slicing/hull_splitter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "cutting/slicing/color_mapper.h"
@@ -116,6 +117,26 @@ HullSource CheckedSource(HullSource source, const char* hullKind) {
   check(source.hasTangents, source.tangents.size(), "tangent");
   check(source.hasUvs, source.uvs.size(), "uv");
   return source;
+}
+
+bool SplitInputFinite(std::span<const Vector3> vertices, const Vector3& point,
+                      const Vector3& normal, const char* hullKind) {
+  const auto finite = [](const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  };
+  if (!finite(point) || !finite(normal)) {
+    platform::LogError(hullKind, ": the cut plane is not finite; the split is refused");
+    return false;
+  }
+  for (const Vector3& v : vertices) {
+    if (!finite(v)) {
+      platform::LogError(hullKind,
+                         ": the mesh has a position that is not finite; the split is "
+                         "refused");
+      return false;
+    }
+  }
+  return true;
 }
 
 void HullSplitter::AssignVertices(const HalfLists& a, const HalfLists& b) {

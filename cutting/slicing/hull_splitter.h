@@ -88,6 +88,11 @@ Vector3 MeanPoint(std::span<const Vector3> points);
 // The source with every channel whose length differs from the vertex count dropped (logged).
 HullSource CheckedSource(HullSource source, const char* hullKind);
 
+// False (logged) when a position, the plane point or the plane normal is not finite: such a
+// split is refused, with no halves and the source untouched.
+bool SplitInputFinite(std::span<const Vector3> vertices, const Vector3& point,
+                      const Vector3& normal, const char* hullKind);
+
 class HullSplitter {
  public:
   HullSplitter(const HullSource& source, const Vector3& point, const Vector3& normal,

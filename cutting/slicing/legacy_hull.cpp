@@ -121,6 +121,10 @@ void LegacyHull::Split(const Vector3& localPointOnPlane, const Vector3& localPla
                        Vector3& center) {
   std::lock_guard<std::mutex> lock(_key);
   center = Vector3(0.0f, 0.0f, 0.0f);
+  resultA.reset();
+  resultB.reset();
+  if (!detail::SplitInputFinite(vertices, localPointOnPlane, localPlaneNormal, "LegacyHull"))
+    return;
   Vector3 n = localPlaneNormal;
   if (detail::SameAsZero(n)) n = Vector3(0.0f, 1.0f, 0.0f);
 

@@ -162,6 +162,22 @@ inline std::vector<Vector2> StarOutline(int tips, float outer, float inner) {
   return outline;
 }
 
+// Star of `tips` points with uneven radii (a fixed pattern), clockwise as Prism wants it: a
+// deeply concave outline whose ears meet many concave corners.
+inline std::vector<Vector2> SpikyOutline(int tips) {
+  std::vector<Vector2> outline;
+  const float pi = std::numbers::pi_v<float>;
+  std::uint32_t state = 2463534242u;
+  for (int k = 0; k < 2 * tips; ++k) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    const float unit = static_cast<float>(state % 1000u) / 1000.0f;
+    const float angle = -pi * static_cast<float>(k) / static_cast<float>(tips);
+    const float r = k % 2 == 0 ? 0.6f + 0.4f * unit : 0.1f + 0.2f * unit;
+    outline.emplace_back(r * std::cos(angle), r * std::sin(angle));
+  }
+  return outline;
+}
+
 inline MeshData LPrism() { return Prism(LOutline(), Vector2(0.5f, 0.5f), 0.7f); }
 inline MeshData StarPrism() { return Prism(StarOutline(5, 1.0f, 0.4f), Vector2(0, 0), 0.5f); }
 

@@ -1,7 +1,9 @@
 #include "cutting/slicing/triangulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "cutting/slicing/ear_clipper.h"
 #include "platform/jobs/job_system.h"
@@ -36,6 +38,25 @@ bool IsPointInsideTriangleJob::Test(int k) const {
 struct TriangulatorHost {
   Triangulator& t;
 
+  // Two axes of the cut plane; not valid for a zero normal (every corner is then tested).
+  struct Basis {
+    Vector3 u, v;
+    bool valid = false;
+  };
+  std::optional<Basis> basis = std::nullopt;
+
+  const Basis& PlaneBasis() {
+    if (basis) return *basis;
+    Basis& b = basis.emplace();
+    const Vector3 n = detail::NormalizeOrZero(t.planeNormal);
+    if (detail::SameAsZero(n)) return b;
+    const Vector3 axis = std::fabs(n.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    b.u = detail::NormalizeOrZero(detail::Cross(n, axis));
+    b.v = detail::Cross(n, b.u);
+    b.valid = true;
+    return b;
+  }
+
   std::vector<Vector3>& Points() { return t.points; }
   std::vector<int>& Edges() { return t.edges; }
   std::vector<int>& Triangles() { return t.triangles; }
@@ -67,19 +88,30 @@ struct TriangulatorHost {
                                  flags, t.edges, loop, t.points, {}};
     if (n < Triangulator::overlapJobMinCorners) {
       // Same answer as testing every index: jump between concave flags, and drop corners
-      // outside the ear's bounds before the exact test.
-      const Vector3 lo = Vector3::Min(Vector3::Min(pa, pb), pc);
-      const Vector3 hi = Vector3::Max(Vector3::Max(pa, pb), pc);
+      // outside the ear's bounds before the exact test. The bounds are taken in the plane, as
+      // the exact test judges: along an axis-aligned normal 3-D bounds are flat, and the
+      // rounding noise of the cut points would drop corners that are inside.
+      const Basis& basis = PlaneBasis();
+      const float au = detail::Dot(pa, basis.u), av = detail::Dot(pa, basis.v);
+      const float bu = detail::Dot(pb, basis.u), bv = detail::Dot(pb, basis.v);
+      const float cu = detail::Dot(pc, basis.u), cv = detail::Dot(pc, basis.v);
+      float loU = std::min({au, bu, cu}), hiU = std::max({au, bu, cu});
+      float loV = std::min({av, bv, cv}), hiV = std::max({av, bv, cv});
+      // Corners on an edge count as inside: keep those the projection rounds just outside.
+      const float pad = 1e-5f * std::max({std::fabs(loU), std::fabs(hiU), std::fabs(loV),
+                                          std::fabs(hiV), hiU - loU, hiV - loV});
+      loU -= pad, hiU += pad, loV -= pad, hiV += pad;
       const std::uint8_t* const begin = flags.data();
       const std::uint8_t* const end = begin + std::min<std::size_t>(flags.size(), loop.size());
       for (const std::uint8_t* at = begin; at < end; ++at) {
         at = static_cast<const std::uint8_t*>(
             std::memchr(at, 1, static_cast<std::size_t>(end - at)));
         if (at == nullptr) break;
-        const int x = loop[at - begin] + 1;
-        const Vector3& q = t.points[t.edges[x]];
-        if (q.x < lo.x || q.y < lo.y || q.z < lo.z || q.x > hi.x || q.y > hi.y || q.z > hi.z) {
-          continue;
+        if (basis.valid) {
+          const int x = loop[at - begin] + 1;
+          const Vector3& q = t.points[t.edges[x]];
+          const float qu = detail::Dot(q, basis.u), qv = detail::Dot(q, basis.v);
+          if (qu < loU || qu > hiU || qv < loV || qv > hiV) continue;
         }
         if (job.Test(static_cast<int>(at - begin))) return true;
       }

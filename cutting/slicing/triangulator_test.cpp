@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,59 @@ INSTANTIATE_TEST_SUITE_P(
                   14}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
 
+// Cut points carry rounding noise along the plane normal; whether a corner is inside an ear is
+// decided in the plane, so the fill covers exactly the outline for any plane orientation.
+TEST(TriangulatorTest, NoiseAlongTheNormalNeverLetsTheFillLeaveTheOutline) {
+  struct Plane {
+    const char* name;
+    Vector3 u, v, n;
+  };
+  const Vector3 tilted = Vector3(0.3f, -0.5f, 0.8f).Normalized();
+  const Vector3 tiltedU = Vector3::Cross(tilted, Vector3(1, 0, 0)).Normalized();
+  const Plane planes[] = {
+      {"axis-aligned", Vector3(1, 0, 0), Vector3(0, 1, 0), kNormal},
+      {"axis-aligned, other axis", Vector3(0, 1, 0), Vector3(0, 0, 1), Vector3(1, 0, 0)},
+      {"tilted", tiltedU, Vector3::Cross(tilted, tiltedU), tilted},
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> radius(0.3f, 1.0f);
+  std::uniform_real_distribution<float> noise(-1.5e-7f, 1.5e-7f);
+  std::uniform_int_distribution<int> corners(5, 18);
+  for (const Plane& plane : planes) {
+    int wrong = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+      // A random star-shaped (so simple, mostly concave) outline, counter-clockwise.
+      const int n = corners(random);
+      Outline outline;
+      for (int k = 0; k < n; ++k) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * k / n;
+        const float r = radius(random);
+        outline.emplace_back(r * std::cos(angle), r * std::sin(angle));
+      }
+      Polygon polygon({outline});
+      for (std::size_t k = 0; k < polygon.points.size(); ++k) {
+        const Vector3 p = polygon.points[k];
+        polygon.points[k] = plane.u * p.x + plane.v * p.y + plane.n * noise(random);
+      }
+      Triangulator triangulator(polygon.points, polygon.edges, plane.n);
+      const std::vector<int> triangles = Fill(triangulator);
+      double area = 0.0;
+      bool flipped = false;
+      for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+        const std::vector<Vector3>& p = polygon.points;
+        const Vector3 cross = Vector3::Cross(p[triangles[k + 1]] - p[triangles[k]],
+                                             p[triangles[k + 2]] - p[triangles[k]]);
+        const float along = 0.5f * Vector3::Dot(cross, plane.n);
+        flipped = flipped || along < -1e-6f;
+        area += along;
+      }
+      const double expected = SignedArea(outline);
+      if (flipped || std::fabs(area - expected) > 1e-4 * expected) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << plane.name;
+  }
+}
+
 TEST(TriangulatorTest, KeepsTheOutlineWindingAndAddsNoEdgesForATriangle) {
   const Polygon polygon({{{0, 0}, {1, 0}, {0, 1}}});
   Triangulator triangulator(polygon.points, polygon.edges, kNormal);
@@ -209,23 +263,27 @@ TEST(TriangulatorTest, MergesAHoleThroughTwoBridgeEdgesAndDropsTheDuplicate) {
   EXPECT_TRUE(triangulator.loops.empty());
 }
 
-TEST(TriangulatorTest, LogsEdgesThatDoNotChainAndFillsTheLoopsThatClose) {
+TEST(TriangulatorTest, LogsEveryBreakInTheChainAndFillsTheLoopsThatClose) {
   Polygon polygon({{{0, 0}, {1, 0}, {0, 1}}});
-  // A stray edge between two new points, then a closed square.
+  // A stray edge between two new points, a second one, then a closed square.
   const Polygon square({{{3, 0}, {4, 0}, {4, 1}, {3, 1}}});
   const int offset = static_cast<int>(polygon.points.size());
   polygon.points.insert(polygon.points.end(), square.points.begin(), square.points.end());
-  polygon.points.emplace_back(9.0f, 9.0f, 0.0f);
-  polygon.points.emplace_back(9.0f, 8.0f, 0.0f);
-  polygon.edges.push_back(offset + 4);
-  polygon.edges.push_back(offset + 5);
+  for (const Vector3& p : {Vector3(9, 9, 0), Vector3(9, 8, 0), Vector3(7, 7, 0), Vector3(7, 6, 0)})
+    polygon.points.push_back(p);
+  for (int index : {4, 5, 6, 7}) polygon.edges.push_back(offset + index);
   for (int index : square.edges) polygon.edges.push_back(index + offset);
 
   platform::LogCapture log;
   Triangulator triangulator(polygon.points, polygon.edges, kNormal);
   const std::vector<int> triangles = Fill(triangulator);
-  EXPECT_TRUE(log.Contains("The edges do not form an edge loop!"));
+  // A break after each stray edge.
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "The edges do not form an edge loop!"), 2);
   EXPECT_EQ(triangles.size(), 3u * 3u);  // the triangle and the square
+  std::vector<int> again;
+  std::optional<std::vector<int>> edges, triangleEdges;
+  triangulator.Fill(edges, again, triangleEdges);  // filled once: nothing more logged
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "The edges do not form an edge loop!"), 2);
 }
 
 TEST(TriangulatorTest, RefusesEdgesNamingMissingPoints) {
