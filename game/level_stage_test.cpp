@@ -162,11 +162,54 @@ TEST_F(LevelStageTest, DestroyedWhileStartingReleasesTheLock) {
   EXPECT_FALSE(InputLock::IsLocked());
 }
 
+// A utensil that only has the interface, not the component.
+class ForeignUtensil final : public ITablewareContainer {
+ public:
+  platform::Vector3 Position() const override { return {}; }
+  void SetPosition(const platform::Vector3&) override {}
+  platform::Quaternion Rotation() const override { return platform::Quaternion::Identity; }
+  void SetRotation(const platform::Quaternion&) override {}
+  TriggerHandler* DetectObjectsTriggerHandler() const override { return nullptr; }
+  std::vector<platform::Collider*> ContainerColliders() const override { return {}; }
+  const ::CameraTranslateSettings& CameraTranslateSettings() const override { return _camera; }
+  platform::Transform* CurrentTransform() const override { return nullptr; }
+  platform::Transform* UnloadCameraTransform() const override { return nullptr; }
+  platform::Transform* DefaultCameraTransform() const override { return nullptr; }
+  platform::Transform* UnloadContainerTransform() const override { return nullptr; }
+  std::vector<platform::Rigidbody*> CookedObjects() const override { return {}; }
+  platform::Vector3 RemoveOffset() const override { return {}; }
+  const TranslateSettings& RemoveTranslateSettings() const override { return _translate; }
+  void SetParent(platform::Transform*) override {}
+  void PutCookedObjectsInsideTrigger(Callback) override {}
+  void SetState(TablewareContainerState) override {}
+  void IgnoreCollisionForAllCookedObjects(bool) override {}
+  void RemoveTriggerEventsListeners() override {}
+  void PutCookedObjectsInside(const std::vector<platform::Rigidbody*>&) override {}
+  void RemoveCookedObjects() override {}
+  void UnloadCookedObjects(ITablewareContainer*, Callback) override {}
+  void PutObjectsFromTablewareContainer(ITablewareContainer*, Callback) override {}
+  void TranslateTo(const platform::Transform*, TransformType, const TranslateSettings&,
+                   Callback) override {}
+  void TranslateTo(const platform::Vector3&, TransformType, const TranslateSettings&,
+                   Callback) override {}
+  void TranslateTo(const std::vector<const platform::Transform*>&, TransformType,
+                   const TranslateSettings&, Callback) override {}
+
+ private:
+  ::CameraTranslateSettings _camera;
+  TranslateSettings _translate;
+};
+
 TEST_F(LevelStageTest, UtensilMustBeATablewareContainer) {
   TestStage* stage = MakeStage("stage");
   auto* utensil = stage->GetGameObject().AddComponent<TestUtensil>();
   stage->SetTablewareContainer(utensil);
   EXPECT_EQ(stage->TablewareContainer(), utensil);
+  // Any other utensil is stored as none, also over a kept one.
+  ForeignUtensil foreign;
+  stage->SetTablewareContainer(&foreign);
+  EXPECT_EQ(stage->TablewareContainer(), nullptr);
+  stage->SetTablewareContainer(utensil);
   stage->SetTablewareContainer(nullptr);
   EXPECT_EQ(stage->TablewareContainer(), nullptr);
 }

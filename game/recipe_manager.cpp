@@ -230,11 +230,11 @@ bool RecipeManager::CollectAllRecipesButton(std::vector<std::unique_ptr<Recipe>>
   bool valid = true;
   UniqueIDCreater::Clear();
   for (const auto& recipe : loaded) {
-    if (recipe->recipeKey.empty()) continue;
     int id = 0;
     if (!ParseId(recipe->recipeKey, id) || !UniqueIDCreater::AddID(id)) {
       platform::LogError("Cannot parse ID [" + recipe->recipeKey + "]");
-      valid = false;
+      // An empty key is logged like the rest but is no fault: it gets a new id below.
+      if (!recipe->recipeKey.empty()) valid = false;
     }
   }
   for (const auto& recipe : loaded)

@@ -177,6 +177,7 @@ TEST_F(RecipeManagerTest, CollectReportsBadKeysAndGivesEmptyKeysNewIds) {
   EXPECT_FALSE(_manager.CollectAllRecipesButton(std::move(loaded)));
   EXPECT_TRUE(log.Contains("Cannot parse ID [abc]"));
   EXPECT_TRUE(log.Contains("Cannot parse ID [12]"));
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "Cannot parse ID []"), 2);
   ASSERT_EQ(_manager.recipes.size(), 5u);
   for (int i : {1, 4}) {
     const std::string& key = _manager.recipes[static_cast<std::size_t>(i)]->recipeKey;

@@ -344,6 +344,7 @@ void Restaurant::ProcessLevelResult(Level* level, Callback callback) {
   StoredSettings::Save();
 
   platform::Handle<Restaurant> self(this);
+  _reactionSubscription.Dispose();  // the previous customer's listener must not outlive it
   _reactionSubscription =
       DefaultResultScreen::OnEmojiAnimationFinished().Subscribe([self, reaction] {
         Restaurant* restaurant = self.Get();

@@ -84,6 +84,15 @@ TEST_F(RestaurantTest, TheReactionListenerIsDroppedByTheNextCustomer) {
   EXPECT_EQ(next->Head()->CurrentEmotion()->Type(), CustomerEmotionType::Default);
 }
 
+TEST_F(RestaurantTest, ANewResultReplacesTheReactionListener) {
+  OpenRestaurant();
+  Level* level = CurrentLevel();
+  level->SetLevelResult(0.9f);
+  restaurant->ProcessLevelResult(level, nullptr);
+  restaurant->ProcessLevelResult(level, nullptr);
+  EXPECT_EQ(DefaultResultScreen::OnEmojiAnimationFinished().Count(), 1);
+}
+
 TEST_F(RestaurantTest, RatingAddsTheFaultClampedAndPaysByTheRecipe) {
   OpenRestaurant();
   Level* level = CurrentLevel();

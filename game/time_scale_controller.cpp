@@ -27,12 +27,13 @@ void TimeScaleController::SetTimeScaleDesc(const TimeScaleDesc& desc) {
 }
 
 void TimeScaleController::Update(float deltaTime) {
+  if (!_isDirty) return;
   const float duration = _currentTimeScaleDesc.duration;
-  if (!_isDirty || std::isnan(duration) || duration < 0.0f) return;
   if (std::isfinite(deltaTime) && deltaTime > 0.0f) _timer += deltaTime;
 
   const float target = _currentTimeScaleDesc.resultTimeScale;
-  const bool finished = _timer >= duration;
+  // 0 or less (or not a number): the exact target at once.
+  const bool finished = !(duration > 0.0f) || _timer >= duration;
   float scale = target;
   if (!finished) {
     // Clamp before the curve: a curve is only defined on 0..1.

@@ -55,9 +55,15 @@ TEST_F(TimeScaleControllerTest, ZeroDurationWithAZeroFrameGivesTheExactTargetAnd
   EXPECT_EQ(Scale(), 0.35f);
   EXPECT_FALSE(controller.IsDirty());
 
-  controller.SetTimeScaleDesc(Request(0.5f, -1.0f));
-  controller.Update(0.1f);  // a negative duration does nothing
-  EXPECT_EQ(Scale(), 0.35f);
+  // Below 0 (or not a number) is instant too.
+  for (const float duration : {-1.0f, std::nanf("")}) {
+    controller.SetTimeScaleDesc(Request(0.5f, duration));
+    controller.Update(0.1f);
+    EXPECT_EQ(Scale(), 0.5f);
+    EXPECT_FALSE(controller.IsDirty());
+    controller.SetTimeScaleDesc(Request(0.35f, 0.0f));
+    controller.Update(0.0f);
+  }
 }
 
 TEST_F(TimeScaleControllerTest, ForcedRequestMidBlendStartsFromTheScaleReached) {

@@ -440,6 +440,8 @@ bool Novari::showInterstitial(const std::string& place, std::function<void()> on
     return false;
   }
   if (IsSkipped(place)) return false;
+  // One is on screen: the advert layer would refuse this one, so nothing is recorded.
+  if (!k.interstitialPlace.empty()) return false;
   Quillanto& ads = *EnsureNative().mediation;
   if (!ads.IsInterstitialLoaded()) {
     Rules().PlaceEvent(place, "interstitial_not_loaded");

@@ -130,6 +130,25 @@ TEST_F(NovariTest, ShowInterstitialCases) {
   }
 }
 
+TEST_F(NovariTest, SecondInterstitialWhileOneIsOnScreenIsRefusedAndRecordsNothing) {
+  WriteCachedConfig(RULES_CONFIG);
+  StartAndLoadAds();
+  int first = 0;
+  int second = 0;
+  ASSERT_TRUE(Novari::showInterstitial("ad_interstitial_level_complete", [&first] { ++first; }));
+  // The layer loads another while the first is on screen; it still shows one at a time.
+  Ads().LoadInterstitial();
+  ASSERT_TRUE(RunUntil([this] { return Ads().IsInterstitialLoaded(); }, 60));
+  ASSERT_EQ(Ads().Showing(), "i");
+  Events().Clear();
+  EXPECT_FALSE(Novari::showInterstitial("ad_interstitial_level_complete", [&second] { ++second; }));
+  EXPECT_FALSE(Events().Has("interstitial_tag"));
+  RunFor(3.0f);
+  EXPECT_EQ(first, 1);  // the first advert's callback is kept
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(Events().Count("interstitial_close"), 1);
+}
+
 TEST_F(NovariTest, InterstitialRefusedWhileTheAdvertLayerStarts) {
   Novari::init(TestConfig());
   int calls = 0;

@@ -251,10 +251,11 @@ bool ShopManager::TryGetAll(ItemType type, std::vector<ShopItemBase*>& ousShopIt
 
 bool ShopManager::TryGetAll(ItemType type, bool opened,
                             std::vector<ShopItemBase*>& ousShopItems) const {
-  std::vector<ShopItemBase*> all;
   ousShopItems.clear();
-  if (!TryGetAll(type, all)) return false;
-  for (ShopItemBase* item : all) {
+  const auto& set = TypedShopItemsSet();
+  const auto it = set.find(type);
+  if (it == set.end()) return false;  // a known type with no items is still found
+  for (ShopItemBase* item : it->second) {
     if (item->IsOpen() == opened) ousShopItems.push_back(item);
   }
   return true;

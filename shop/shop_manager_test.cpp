@@ -185,6 +185,15 @@ TEST_F(ShopManagerTest, LookUpSets) {
   EXPECT_FALSE(manager->TypedShopItemsSet().contains(ItemType::Blender));
   std::vector<ShopItemBase*> items;
   EXPECT_FALSE(manager->TryGetAll(ItemType::FryingPan, items));
+  // A tab with no items: the type is known, its list empty.
+  ShopInfosSerializable layout = manager->ShopInfoToSerializable();
+  layout.data.emplace_back().type = static_cast<int>(ItemType::FryingPan);
+  manager->SetShopInfo(layout);
+  ASSERT_TRUE(manager->TypedShopItemsSet().contains(ItemType::FryingPan));
+  EXPECT_FALSE(manager->TryGetAll(ItemType::FryingPan, items));
+  items.push_back(nullptr);
+  EXPECT_TRUE(manager->TryGetAll(ItemType::FryingPan, /*opened=*/true, items));
+  EXPECT_TRUE(items.empty());
   EXPECT_TRUE(manager->TryGetAll(ItemType::Knife, /*opened=*/false, items));
   EXPECT_THAT(Keys(items), ElementsAre("2", "3", "4", "5"));
   EXPECT_FALSE(manager->TryGetAll(ItemType::Blender, true, items));

@@ -42,16 +42,20 @@ class SingletonDataAsset {
     return cachedInstance.get();
   }
 
-  // Loads the asset when not yet cached; never creates a default.
+  // Loads the asset when not yet cached (OnInstanceCreated runs as for Instance); never
+  // creates a default.
   static bool DoesInstanceExist() {
     EnsureResetHook();
-    if (!cachedInstance) cachedInstance = Load();
-    return cachedInstance != nullptr;
+    if (cachedInstance) return true;
+    cachedInstance = Load();
+    if (!cachedInstance) return false;
+    cachedInstance->OnInstanceCreated();
+    return true;
   }
 
   // Reads the asset's fields from its JSON; false when the JSON is not a T.
   virtual bool FromJson(const nlohmann::json& json) = 0;
-  // Called by Instance after each load or creation.
+  // Called once after each load or creation (by Instance or DoesInstanceExist).
   virtual void OnInstanceCreated() {}
 
  protected:

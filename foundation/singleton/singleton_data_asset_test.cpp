@@ -66,6 +66,9 @@ TEST_F(SingletonDataAssetTest, DataFolderFileWinsOverTheEmbeddedDefault) {
   EXPECT_TRUE(TuningTable::DoesInstanceExist());
   EXPECT_EQ(TuningTable::Instance()->speed, 12);
   EXPECT_FLOAT_EQ(TuningTable::Instance()->scale, 0.5f);
+  // Loaded through DoesInstanceExist: still created once.
+  EXPECT_TRUE(TuningTable::DoesInstanceExist());
+  EXPECT_EQ(TuningTable::Instance()->created, 1);
 }
 
 TEST_F(SingletonDataAssetTest, MissingAssetGivesDefaultsWithOneWarning) {

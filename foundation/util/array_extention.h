@@ -84,15 +84,14 @@ class ArrayExtention {
     }
     return result;
   }
-  // The same array when long enough (ensureAtLeast) or exactly as long, else a new one of
-  // default elements of that length.
+  // The array itself (a copy of it) when long enough (ensureAtLeast) or exactly as long, else
+  // a new one of default elements of that length; the caller's array is never changed.
   template <class T>
-  static std::vector<T>& EnsureLength(std::vector<T>& array, int desiredLength,
-                                      bool ensureAtLeast) {
+  static std::vector<T> EnsureLength(const std::vector<T>& array, int desiredLength,
+                                     bool ensureAtLeast) {
     const size_t desired = static_cast<size_t>(std::max(0, desiredLength));
     const bool fits = ensureAtLeast ? array.size() >= desired : array.size() == desired;
-    if (!fits) array = std::vector<T>(desired);
-    return array;
+    return fits ? array : std::vector<T>(desired);
   }
   // The elements that are a U.
   template <class U, class T>

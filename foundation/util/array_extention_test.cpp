@@ -28,11 +28,13 @@ TEST(ArrayExtentionTest, LookUpsOnEmptyListsGiveNone) {
 }
 
 TEST(ArrayExtentionTest, EnsureLengthKeepsOrReplaces) {
-  std::vector<int> array(10, 7);
-  EXPECT_EQ(&ArrayExtention::EnsureLength(array, 8, true), &array);
-  EXPECT_EQ(array.size(), 10u);
-  ArrayExtention::EnsureLength(array, 8, false);
-  EXPECT_EQ(array, std::vector<int>(8, 0));
+  const std::vector<int> array(10, 7);
+  EXPECT_EQ(ArrayExtention::EnsureLength(array, 8, true), array);
+  EXPECT_EQ(ArrayExtention::EnsureLength(array, 10, false), array);
+  // Too long for exactly 8: a new empty array, the caller's kept as it was.
+  EXPECT_EQ(ArrayExtention::EnsureLength(array, 8, false), std::vector<int>(8, 0));
+  EXPECT_EQ(ArrayExtention::EnsureLength(array, 12, true), std::vector<int>(12, 0));
+  EXPECT_EQ(array, std::vector<int>(10, 7));
 }
 
 TEST(ArrayExtentionTest, DiffShuffleAndEquality) {

@@ -126,9 +126,10 @@ TEST_F(SceneComponentsTest, GridGroupPlacesEveryChildInACell) {
     EXPECT_NEAR(std::fabs(p.z), 0.75f, 1e-5f);
     ++corners[p.x > 0][p.z > 0];
   }
-  EXPECT_EQ(corners[0][0] + corners[0][1] + corners[1][0] + corners[1][1], 4);
-  EXPECT_EQ(corners[0][0], 1);
-  EXPECT_EQ(corners[1][1], 1);
+  // One child in each of the four cells.
+  for (const auto& row : corners) {
+    for (int count : row) EXPECT_EQ(count, 1);
+  }
 }
 
 }  // namespace

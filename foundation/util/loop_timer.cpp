@@ -32,6 +32,7 @@ void LoopTimer::Start() {
   _isPaused = false;
   _isFinished = false;
   _currentTimer = 0.0f;
+  _loopCount = 0;  // a restarted timer counts its loops from the start again
 }
 
 void LoopTimer::Pause() {

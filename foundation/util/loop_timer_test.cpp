@@ -27,6 +27,13 @@ TEST(LoopTimerTest, CountsWholeLoopsOnly) {
   EXPECT_EQ(timer.LoopCount(), 3);
   EXPECT_NEAR(timer.LoopCurrentT(), 0.2f, 1e-4f);
   EXPECT_FLOAT_EQ(timer.CurrentT(), 1.0f);
+
+  // Restarted after a stop: the loops count from 0 again.
+  timer.Stop();
+  timer.Start();
+  timer.LoopUpdate(1.1f);
+  EXPECT_EQ(finished, 4);
+  EXPECT_EQ(timer.LoopCount(), 1);
 }
 
 TEST(LoopTimerTest, StatesAndGuards) {
