@@ -38,6 +38,10 @@ void UILevelStage::Show(bool immediately, std::function<void()> onFinishcallback
 }
 
 void UILevelStage::Hide(bool immediately, std::function<void()> onFinishcallback) {
+  // Hidden at once really hides: the timeline takes its end state.
+  if (immediately) {
+    if (MTweens::MTweenAnimation* hide = hideAnimation.Get()) hide->SetEndState();
+  }
   Play(hideAnimation.Get(), immediately, std::move(onFinishcallback));
   HideInternal(immediately);
 }

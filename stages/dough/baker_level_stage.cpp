@@ -91,6 +91,8 @@ void BakerLevelStage::Customize(const std::vector<ShopItemBase*>& items) {
   }
 }
 
+BakerControllerStrategy* BakerLevelStage::Strategy() const { return StrategyOf(baker.Get()); }
+
 bool BakerLevelStage::IsInWindow(float v) const {
   BakerControllerStrategy* strategy = StrategyOf(baker.Get());
   if (!strategy) return true;

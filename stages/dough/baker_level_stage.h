@@ -15,6 +15,7 @@
 #include "platform/scene/handle.h"
 
 class Baker;
+class BakerControllerStrategy;
 class BakerRecipeStage;
 class HandPlace;
 class IngameRoundProgressBar;
@@ -38,6 +39,8 @@ class BakerLevelStage : public LevelStage {
   LevelStageType StageType() const override { return LevelStageType::Baker; }
   ::RecipeStage* RecipeStage() const override;
   ::Baker* Baker() const { return baker.Get(); }
+  // The oven controller's strategy; null without an oven or controller.
+  BakerControllerStrategy* Strategy() const;
 
   void Initialize(Level* level, ::Recipe* recipe, ::RecipeStage* recipeStage, ILevelStage* prev,
                   ILevelStage* next) override;

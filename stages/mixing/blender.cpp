@@ -352,3 +352,10 @@ platform::Routine Blender::WorkRoutine(Callback onFinishCallback) {
   if (MTweens::MTweenAnimation* work = workAnimation.Get()) work->Stop();
   if (onFinishCallback) onFinishCallback();
 }
+
+bool Blender::IsFillCorrect() const {
+  const ::LiquidController* liquid = liquidController.Get();
+  if (!liquid) return false;
+  const float fill = liquid->FillAmount();
+  return correctSpaceFactor.min <= fill && fill <= correctSpaceFactor.max;
+}

@@ -70,6 +70,9 @@ class Blender : public TablewareContainer, public ILiquidContainer {
   ::LiquidController* LiquidController() const override { return liquidController.Get(); }
   platform::ParticleSystem* BlendEffect() const { return blendEffect.Get(); }
   const MinMaxFloat& CorrectSpaceFactor() const { return correctSpaceFactor; }
+  // Whether the liquid's fill lies in the correct band (ends included); the stage's penalty and
+  // the panel's verdict both ask this. False without a liquid.
+  bool IsFillCorrect() const;
   float IngredientsVolume() const { return _ingredientsVolume * volumeMult; }
   std::vector<Cuttable*> Cuttables() const;
   bool IsBlending() const { return _isBlending; }

@@ -111,9 +111,7 @@ void BlenderLevelStage::OnBlendComplete() {
   Level* level = CachedLevel();
   LiquidController* liquid = own ? own->LiquidController() : nullptr;
   if (liquid && level && _cachedBlenderRecipeStage) {
-    const float fill = liquid->FillAmount();
-    const MinMaxFloat& band = own->CorrectSpaceFactor();
-    if (fill < band.min || fill > band.max) {
+    if (!own->IsFillCorrect()) {
       level->SetLevelResult(level->LevelResult() - _cachedBlenderRecipeStage->MisconductPenalty());
     }
   }
