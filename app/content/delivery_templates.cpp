@@ -9,6 +9,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/template_registry.h"
 #include "shop/content_box.h"
+#include "shop/content_manager.h"
 #include "shop/content_room.h"
 
 namespace content {
@@ -102,6 +103,18 @@ void RegisterDeliveryTemplates() {
   RegisterAppliance("FryingPanAppliance", {0.9f, 0.15f, 0.9f}, {0.2f, 0.2f, 0.22f, 1.0f});
   RegisterAppliance("BlenderAppliance", {0.4f, 0.9f, 0.4f}, {0.7f, 0.85f, 0.95f, 1.0f});
   RegisterAppliance("OvenAppliance", {1.0f, 0.8f, 0.8f}, {0.75f, 0.75f, 0.78f, 1.0f});
+}
+
+void PrepareDeliveryTemplates() {
+  for (const ContentDesc& desc : ContentManager::Instance()->ContentItems()) {
+    platform::GameObject* box = nullptr;
+    ContentManager::Instance()->TryGetContentBox(desc.contentItem.get(), box);
+    const std::string& model = desc.contentItem ? desc.contentItem->ItemTemplate() : std::string();
+    if (!model.empty() && platform::TemplateRegistry::IsRegistered(model)) {
+      platform::TemplateRegistry::Find(model);
+    }
+  }
+  platform::TemplateRegistry::Find(GIFT_BOX_TEMPLATE);
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -55,8 +56,7 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
     // purchases before this customer change the balance too.
     dayCoins = (i > 0 && result.customers[i - 1].day == c.day ? dayCoins : 0) + c.coins;
     const int shop = c.levelNumber == result.shopLevelNumber ? result.shopCoinsDelta : 0;
-    const int extra =
-        c.balance - c.coins - shop - (i > 0 ? result.customers[i - 1].balance : 0);
+    const int extra = c.balance - c.coins - shop - (i > 0 ? result.customers[i - 1].balance : 0);
     const bool lastOfDay =
         i + 1 < result.customers.size() ? result.customers[i + 1].day != c.day : extra != 0;
     EXPECT_EQ(extra, lastOfDay ? dayCoins : 0);
@@ -74,11 +74,17 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
   EXPECT_NE(out.str().find(FormatStagesPlayed(result.customers)), std::string::npos);
   // Old levels, customers and screens go: the scene does not grow from customer to customer
   // beyond what the cut pieces of one dish add. The baseline takes in the first customer after
-  // the first day result too: the day result's reaction icons stay pooled from then on.
+  // the first day result (what the first day result, delivery and shop visit set up once); the
+  // day result's reaction icons stay pooled, two objects each, as many as the longest day has.
   std::size_t firstDay = 0;
   for (std::size_t i = 0; i < 4; ++i)
     firstDay = std::max(firstDay, result.customers[i].liveObjects);
-  for (const ServedCustomer& c : result.customers) EXPECT_LE(c.liveObjects, firstDay + 40);
+  std::map<int, std::size_t> levelsOfDay;
+  std::size_t longestDay = 0;
+  for (const ServedCustomer& c : result.customers) {
+    EXPECT_LE(c.liveObjects, firstDay + 40 + 2 * longestDay) << "level " << c.levelNumber;
+    longestDay = std::max(longestDay, ++levelsOfDay[c.day]);
+  }
   EXPECT_GE(result.days, 1);
   EXPECT_GT(cuts, 0) << "the autoplay's knife cuts through the touch path";
 

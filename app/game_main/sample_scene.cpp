@@ -3,6 +3,7 @@
 #include "app/content/delivery_templates.h"
 #include "app/game_main/level_food_spawner.h"
 #include "app/game_main/shop_game_link.h"
+#include "app/game_main/stage_panels.h"
 #include "game/application_manager.h"
 #include "game/camera_controller.h"
 #include "game/customer_controller.h"
@@ -72,6 +73,7 @@ void ExtendGameScreen(GameScreen& screen) {
   knob->AddComponent<platform::Image>()->SetRaycastTarget(false);
   joystick->handle = knobRect;
   screen.joystick = joystick;
+  AddStagePanels(screen);
 }
 
 std::unique_ptr<GameObject> BuildGameManagerTemplate() {

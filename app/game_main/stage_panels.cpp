@@ -1,0 +1,137 @@
+#include "app/game_main/stage_panels.h"
+
+#include <string>
+
+#include "foundation/tween/mtween_animation.h"
+#include "foundation/tween/mtween_color.h"
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "ui/game_screen.h"
+#include "ui/panels/ui_level_stages.h"
+
+namespace game_main {
+
+namespace {
+
+using platform::GameObject;
+
+constexpr float FADE = 0.25f;
+
+GameObject* Area(const std::string& name, GameObject& parent, platform::Vector2 anchor,
+                 platform::Vector2 size) {
+  GameObject* o = GameObject::Create(name, &parent.GetTransform());
+  auto* rt = o->AddComponent<platform::RectTransform>();
+  rt->SetAnchorMin(anchor);
+  rt->SetAnchorMax(anchor);
+  rt->SetSizeDelta(size);
+  return o;
+}
+
+MTweens::MTweenAnimation* Fade(GameObject& o, const std::string& name, float from, float to) {
+  auto* group = o.GetComponent<platform::CanvasGroup>();
+  if (!group) {
+    group = o.AddComponent<platform::CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+  }
+  GameObject* holder = GameObject::Create(name, &o.GetTransform());
+  auto* tween = holder->AddComponent<MTweens::MTweenCanvasGroup>();
+  tween->target = group;
+  tween->startAlpha = from;
+  tween->endAlpha = to;
+  tween->duration = FADE;
+  auto* timeline = holder->AddComponent<MTweens::MTweenAnimation>();
+  timeline->AddTween(tween, 0.0f);
+  return timeline;
+}
+
+GameObject* Caption(GameObject& parent, const std::string& name, const std::string& text,
+                    platform::Vector2 anchor) {
+  GameObject* o = Area(name, parent, anchor, {800.0f, 100.0f});
+  auto* t = o->AddComponent<platform::Text>();
+  t->SetText(text);
+  t->SetFontSize(56);
+  t->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+  t->SetRaycastTarget(false);
+  return o;
+}
+
+template <class T>
+T* AddPanel(GameObject& panels, const std::string& name) {
+  GameObject* o = GameObject::Create(name, &panels.GetTransform());
+  auto* rt = o->AddComponent<platform::RectTransform>();
+  rt->SetAnchorMin({0.0f, 0.0f});
+  rt->SetAnchorMax({1.0f, 1.0f});
+  rt->SetSizeDelta({0.0f, 0.0f});
+  T* panel = o->AddComponent<T>();
+  panel->showAnimation = Fade(*o, "Show", 0.0f, 1.0f);
+  panel->hideAnimation = Fade(*o, "Hide", 1.0f, 0.0f);
+  return panel;
+}
+
+template <class T>
+void AddTapHint(T& panel, const char* text) {
+  GameObject* hint = Caption(panel.GetGameObject(), "TapHint", text, {0.5f, 0.3f});
+  panel.tapToPlayShowAnimation = Fade(*hint, "Show", 0.0f, 1.0f);
+  panel.tapToPlayHideAnimation = Fade(*hint, "Hide", 1.0f, 0.0f);
+}
+
+template <class T>
+void AddTitle(T& panel, const char* text) {
+  GameObject* title = Caption(panel.GetGameObject(), "Title", text, {0.5f, 0.8f});
+  panel.showTitle = Fade(*title, "Show", 0.0f, 1.0f);
+  panel.hideTitle = Fade(*title, "Hide", 1.0f, 0.0f);
+}
+
+}  // namespace
+
+void AddStagePanels(GameScreen& screen) {
+  platform::Transform* panelsRoot = screen.GetGameObject().GetTransform().Find("Panels");
+  if (!panelsRoot) {
+    platform::LogError("SampleScene: the cooking screen has no \"Panels\" root");
+    return;
+  }
+  GameObject& panels = panelsRoot->GetGameObject();
+  auto add = [&](UILevelStage* panel) { screen.uiLevelStages.emplace_back(panel); };
+
+  auto* drag = AddPanel<UIDragObjectsLevelStage>(panels, "DragObjectsPanel");
+  AddTapHint(*drag, "DRAG TO THE BOARD");
+  add(drag);
+  add(AddPanel<UICutWithKnifeObjectsLevelStage>(panels, "CutObjectsPanel"));
+  add(AddPanel<UICleanTableWithKnifeLevelStage>(panels, "CleanTablePanel"));
+  auto* grill = AddPanel<UIGrillObjectsLevelStage>(panels, "GrillPanel");
+  GameObject* tap = Caption(grill->GetGameObject(), "Tap", "TAP TO FLIP", {0.5f, 0.3f});
+  grill->showTapAnimation = Fade(*tap, "Show", 0.0f, 1.0f);
+  add(grill);
+  add(AddPanel<UIPutOnPlateLevelStage>(panels, "PutOnPlatePanel"));
+  auto* board = AddPanel<UICuttingBoardLevelStage>(panels, "CuttingBoardPanel");
+  AddTapHint(*board, "SWIPE TO CHOP");
+  AddTitle(*board, "CHOP IT!");
+  add(board);
+  add(AddPanel<UIPlateLevelStage>(panels, "PlatePanel"));
+  auto* blender = AddPanel<UIBlenderLevelStage>(panels, "BlenderPanel");
+  AddTapHint(*blender, "HOLD TO BLEND");
+  AddTitle(*blender, "BLEND IT!");
+  add(blender);
+  add(AddPanel<UIGlassLevelStage>(panels, "GlassPanel"));
+  add(AddPanel<UIBowlLevelStage>(panels, "BowlPanel"));
+  auto* fridge = AddPanel<UIFridgeLevelStage>(panels, "FridgePanel");
+  GameObject* hand =
+      Caption(fridge->GetGameObject(), "TutorialHand", "TAP THE FRIDGE", {0.5f, 0.3f});
+  fridge->tutorialHandShowAnimation = Fade(*hand, "Show", 0.0f, 1.0f);
+  fridge->tutorialHandHideAnimation = Fade(*hand, "Hide", 1.0f, 0.0f);
+  add(fridge);
+  auto* dough = AddPanel<UIDoughLevelStage>(panels, "DoughPanel");
+  AddTapHint(*dough, "HOLD TO POUR");
+  AddTitle(*dough, "FILL THE PAN!");
+  add(dough);
+  auto* baker = AddPanel<UIBakerLevelStage>(panels, "BakerPanel");
+  AddTapHint(*baker, "RELEASE IN THE GREEN");
+  AddTitle(*baker, "BAKE IT!");
+  add(baker);
+  add(AddPanel<UIPiePlateLevelStage>(panels, "PiePlatePanel"));
+}
+
+}  // namespace game_main
