@@ -70,6 +70,11 @@ void Canvas::Refresh() {
   t.SetLocalScale({unit, unit, unit});
 }
 
+void Canvas::LayOut() {
+  if (!IsRootCanvas()) return;
+  if (RectTransform* rt = GetComponent<RectTransform>()) rt->ResolveTree();
+}
+
 Ray Canvas::ScreenPointToRay(Vector2 screen) const {
   if (Camera* cam = EventCamera()) return cam->ScreenPointToRay(screen);
   return Ray(Vector3(screen.x, screen.y, -10000.0f), Vector3::Forward);

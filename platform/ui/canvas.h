@@ -40,13 +40,19 @@ class Canvas : public Component {
   Camera* EventCamera() const;
   // Places the root for the screen modes (done every frame and before hit tests).
   void Refresh();
+  // Lays out every element under a root canvas against its parent (see rect_transform.h).
+  void LayOut();
   // The view ray through a screen point in this canvas's world.
   Ray ScreenPointToRay(Vector2 screen) const;
   Vector2 WorldToScreenPoint(const Vector3& world) const;
 
   void RemapReferences(const CloneMap& map) override { map.RemapInPlace(_camera); }
   void OnCreate() override { Refresh(); }
-  void LateTick() override { Refresh(); }
+  // Every frame: the root is placed, then every element under it is laid out.
+  void LateTick() override {
+    Refresh();
+    LayOut();
+  }
 
  private:
   RenderMode _mode = RenderMode::kScreenSpaceOverlay;

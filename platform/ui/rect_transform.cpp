@@ -1,5 +1,8 @@
 #include "platform/ui/rect_transform.h"
 
+#include <cmath>
+#include <vector>
+
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
@@ -34,21 +37,72 @@ Rect RectTransform::GetRect() const {
   return {-_pivot.x * w, -_pivot.y * h, w, h};
 }
 
+Vector2 RectTransform::ReferencePoint(const Rect& parent) const {
+  return parent.Min() + Vector2::Scale(parent.Size(), Lerp2(_anchorMin, _anchorMax, _pivot));
+}
+
+ObjectId RectTransform::ParentId() const {
+  const Transform* parent = GetTransform().Parent();
+  return parent ? parent->Id() : ObjectId{};
+}
+
 Vector2 RectTransform::AnchoredPosition() const {
-  const Rect parent = ParentRect();
-  const Vector2 ref =
-      parent.Min() + Vector2::Scale(parent.Size(), Lerp2(_anchorMin, _anchorMax, _pivot));
   const Vector3 local = GetTransform().LocalPosition();
-  return Vector2(local.x, local.y) - ref;
+  if (_tracked && local == _placedLocal) return _anchoredPosition;
+  // Never laid out, or the Transform moved itself: measured from the reference it was placed
+  // from while the parent is the same, else from the parent's.
+  const Vector2 reference =
+      _tracked && ParentId() == _placedParent ? _placedReference : ReferencePoint(ParentRect());
+  return Vector2(local.x, local.y) - reference;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
-  const Rect parent = ParentRect();
-  const Vector2 ref =
-      parent.Min() + Vector2::Scale(parent.Size(), Lerp2(_anchorMin, _anchorMax, _pivot));
+  _anchoredPosition = p;
+  _tracked = true;
+  Place(ReferencePoint(ParentRect()), ParentId());
+}
+
+void RectTransform::Place(Vector2 reference, ObjectId parent) {
   Transform& t = GetTransform();
   const Vector3 local = t.LocalPosition();
-  t.SetLocalPosition({ref.x + p.x, ref.y + p.y, local.z});
+  const Vector3 target(reference.x + _anchoredPosition.x, reference.y + _anchoredPosition.y,
+                       local.z);
+  if (!(target == local)) t.SetLocalPosition(target);
+  _placedReference = reference;
+  _placedLocal = t.LocalPosition();
+  _placedParent = parent;
+}
+
+void RectTransform::ResolveSelf() {
+  const Rect parentRect = ParentRect();
+  const Vector2 reference = ReferencePoint(parentRect);
+  const ObjectId parent = ParentId();
+  const Vector3 local = GetTransform().LocalPosition();
+  if (!_tracked || !(local == _placedLocal)) {
+    // Take over the pose the Transform has now.
+    const bool sameFrame = _tracked && parent == _placedParent;
+    _anchoredPosition = Vector2(local.x, local.y) - (sameFrame ? _placedReference : reference);
+    _tracked = true;
+  }
+  Place(reference, parent);
+}
+
+void RectTransform::Resolve() {
+  // Root first: a parent's rectangle never depends on its place, but the world pose does.
+  std::vector<RectTransform*> chain;
+  for (Transform* t = &GetTransform(); t; t = t->Parent()) {
+    if (auto* rt = t->GetGameObject().GetComponent<RectTransform>()) chain.push_back(rt);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ResolveSelf();
+}
+
+void RectTransform::ResolveTree() {
+  ResolveSelf();
+  const Transform& t = GetTransform();
+  for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+    // Elements under a plain object are laid out when read.
+    if (auto* rt = t.GetChild(i)->GetGameObject().GetComponent<RectTransform>()) rt->ResolveTree();
+  }
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -67,6 +121,7 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  const_cast<RectTransform*>(this)->Resolve();  // laid out on read
   std::array<Vector3, 4> corners = GetLocalCorners();
   const Transform& t = GetTransform();
   for (Vector3& c : corners) c = t.TransformPoint(c);
@@ -76,12 +131,14 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
 
 Vector2 RectTransform::ScreenPosition() const {
+  const_cast<RectTransform*>(this)->Resolve();  // laid out on read
   const Vector3 world = GetTransform().Position();
   if (Canvas* c = RootCanvasOf(GetGameObject())) return c->WorldToScreenPoint(world);
   return {world.x, world.y};
 }
 
 bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const {
+  const_cast<RectTransform*>(this)->Resolve();  // laid out on read
   Canvas* canvas = RootCanvasOf(GetGameObject());
   const Ray ray = canvas ? canvas->ScreenPointToRay(screen)
                          : Ray(Vector3(screen.x, screen.y, -10000.0f), Vector3::Forward);

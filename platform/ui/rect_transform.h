@@ -1,8 +1,12 @@
 // RectTransform: the rectangle of a UI element, laid out against its parent's rectangle.
 //
-// The object's Transform stays the truth for the pose: the anchored position is the local
-// position measured from the anchor reference point (the pivot's place between the anchors in
-// the parent's rectangle), and setting it moves the Transform. Size = parent size × (anchorMax −
+// The anchored position is the local position measured from the anchor reference point (the
+// pivot's place between the anchors in the parent's rectangle). It is kept and resolved against
+// the parent's rectangle at layout time: by the canvas every frame and before any screen or
+// world read of the element (ScreenPosition, hit tests, world corners), so an element set up
+// before it has its parent, or before the parent has its size, lands where its anchors say.
+// A move of the Transform itself is taken over as the new anchored position (reparented with
+// the world pose kept: measured in the new parent). Size = parent size × (anchorMax −
 // anchorMin) + sizeDelta. A canvas root takes its rectangle from the canvas (see canvas.h).
 // Corners come in the order bottom-left, top-left, top-right, bottom-right.
 #pragma once
@@ -39,7 +43,12 @@ class RectTransform : public Component {
   void SetSizeDelta(Vector2 s) { _sizeDelta = s; }
 
   Vector2 AnchoredPosition() const;
+  // Places the element now and keeps the value for later layouts.
   void SetAnchoredPosition(Vector2 p);
+  // Lays out this element and its RectTransform parents (root first) against their parents.
+  void Resolve();
+  // Lays out this element and everything under it (parents first).
+  void ResolveTree();
   // Sets sizeDelta so that the size along `axis` is `size`.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
 
@@ -65,6 +74,18 @@ class RectTransform : public Component {
  private:
   friend class Canvas;
   Rect ParentRect() const;
+  Vector2 ReferencePoint(const Rect& parent) const;
+  ObjectId ParentId() const;
+  // Lays out this element alone (its parents as they stand).
+  void ResolveSelf();
+  void Place(Vector2 reference, ObjectId parent);
+
+  // Layout state: the anchored position and where the Transform was last put from it.
+  bool _tracked = false;
+  Vector2 _anchoredPosition;
+  Vector2 _placedReference;
+  Vector3 _placedLocal;
+  ObjectId _placedParent;
 
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};

@@ -117,6 +117,51 @@ TEST_F(RectTransformTest, HorizontalLayoutOrdersChildrenBySiblingOrder) {
   EXPECT_NEAR(layout->PreferredWidth(), 5 + 60 + 10 + 100 + 5, 1e-4f);
 }
 
+// A screen built as a template has no size yet: its elements take their places from their
+// anchors once the screen stands under the canvas, and follow the parent's later changes.
+TEST_F(RectTransformTest, AnchoredPositionsAreResolvedAgainstTheParentAtLayoutTime) {
+  auto templ = GameObject::CreateTemplate("screen");
+  auto* screen = templ->AddComponent<RectTransform>();
+  screen->SetAnchorMin({0, 0});
+  screen->SetAnchorMax({1, 1});
+  screen->SetSizeDelta({0, 0});
+  screen->SetAnchoredPosition({0, 0});
+  GameObject* button = GameObject::Create("next", &templ->GetTransform());
+  auto* rt = button->AddComponent<RectTransform>();
+  rt->SetAnchorMin({0.5f, 0.1f});
+  rt->SetAnchorMax({0.5f, 0.1f});
+  rt->SetSizeDelta({200, 80});
+  rt->SetAnchoredPosition({0, 20});
+
+  GameObject* shown = Instantiate(*templ, &canvas->GetTransform());
+  auto* next = shown->GetTransform().GetChild(0)->GetGameObject().GetComponent<RectTransform>();
+  // The canvas is 1080 x 1920: a tenth of the way up, plus the offset.
+  EXPECT_EQ(next->ScreenPosition(), Vector2(540, 212));
+  EXPECT_TRUE(next->ContainsScreenPoint({600, 200}));
+  EXPECT_FALSE(next->ContainsScreenPoint({540, 960}));
+  EXPECT_EQ(next->AnchoredPosition(), Vector2(0, 20));
+
+  // The parent changes: the frame's layout moves the element with it.
+  auto* parentRect = shown->GetComponent<RectTransform>();
+  parentRect->SetSizeDelta({0, -920});  // 1000 high, centred
+  RunFrames(1);
+  EXPECT_NEAR(next->GetTransform().Position().y, 960 - 500 + 100 + 20, 1e-3f);
+
+  // A move of the Transform itself is the new anchored position.
+  next->GetTransform().SetLocalPosition(next->GetTransform().LocalPosition() + Vector3(0, 30, 0));
+  EXPECT_EQ(next->AnchoredPosition(), Vector2(0, 50));
+  RunFrames(1);
+  EXPECT_EQ(next->AnchoredPosition(), Vector2(0, 50));
+  EXPECT_NEAR(next->GetTransform().Position().y, 960 - 500 + 100 + 50, 1e-3f);
+
+  // Reparented with the world pose kept: it stays where it is.
+  Image* panel = MakeImage("panel", {100, 100}, {300, 300});
+  const Vector3 world = next->GetTransform().Position();
+  next->GetTransform().SetParent(&panel->GetTransform());
+  RunFrames(1);
+  EXPECT_TRUE(Vector3::ApproxEqual(next->GetTransform().Position(), world));
+}
+
 TEST_F(RectTransformTest, TemplatesCloneUiComponents) {
   auto templ = GameObject::CreateTemplate("cell");
   auto* rt = templ->AddComponent<RectTransform>();
