@@ -172,3 +172,44 @@ void LevelStage::OnRemove() {
   InputLock::InputEnable(&_startLockToken);
   InputLock::InputEnable(&_finishLockToken);
 }
+
+void LevelStage::HandOverUtensil(LevelStage& nextStage, ::TablewareContainer& utensil,
+                                 ::TablewareContainer& receiving,
+                                 const platform::Handle<platform::Transform>& home,
+                                 const platform::Handle<platform::Transform>& via,
+                                 const TranslateSettings& settings, bool curved, bool goBack,
+                                 Callback onFinishCallback) {
+  nextStage.TranslateCameraToLoad(false, nullptr);
+  platform::Handle<LevelStage> self(this);
+  platform::Handle<::TablewareContainer> moved(&utensil);
+  platform::Handle<::TablewareContainer> target(&receiving);
+  const platform::Handle<platform::Transform>* homeRef = &home;
+  const TranslateSettings* settingsRef = &settings;
+  auto onArrival = [self, moved, target, homeRef, settingsRef, goBack,
+                    callback = std::move(onFinishCallback)]() mutable {
+    ::TablewareContainer* u = moved.Get();
+    ::TablewareContainer* t = target.Get();
+    if (!u || !t) {
+      if (callback) callback();
+      return;
+    }
+    t->PutObjectsFromTablewareContainer(
+        u, [self, moved, homeRef, settingsRef, goBack, callback = std::move(callback)] {
+          if (callback) callback();
+          if (!goBack) return;
+          ::TablewareContainer* back = moved.Get();
+          // The references are the stage's members: valid while the stage is.
+          if (self.Get() && back) {
+            back->TranslateTo(homeRef->Get(), TransformType::Default, *settingsRef, nullptr);
+          }
+        });
+  };
+  if (curved) {
+    const std::vector<const platform::Transform*> path = {home.Get(), via.Get(),
+                                                          receiving.UnloadContainerTransform()};
+    utensil.TranslateTo(path, TransformType::Unload, settings, std::move(onArrival));
+  } else {
+    utensil.TranslateTo(receiving.UnloadContainerTransform(), TransformType::Unload, settings,
+                        std::move(onArrival));
+  }
+}

@@ -87,6 +87,16 @@ class LevelStage : public platform::Component, public ILevelStage {
   virtual void ClearStateInternal(Callback onFinishCallback) = 0;
   // Whether the base requests the stage-complete advert when a finish with a next stage begins.
   virtual bool RequestsStageCompleteAdvert() const { return true; }
+  // Hands `utensil` over to `receiving`: the next stage's camera moves to its load view, the
+  // utensil travels to the receiver's unload pose (by `home` and `via` when `curved`), the food
+  // goes over, the callback runs and, when `goBack`, the utensil returns to `home`. `home` and
+  // `settings` are this stage's own members, read when the utensil returns.
+  void HandOverUtensil(LevelStage& nextStage, ::TablewareContainer& utensil,
+                       ::TablewareContainer& receiving,
+                       const platform::Handle<platform::Transform>& home,
+                       const platform::Handle<platform::Transform>& via,
+                       const TranslateSettings& settings, bool curved, bool goBack,
+                       Callback onFinishCallback);
 
  private:
   void MoveCamera(platform::Transform* view, bool immediately, Callback onFinishCallback);

@@ -134,38 +134,9 @@ void BlenderLevelStage::FinishStateInternal(LevelStage* nextStage, Callback onFi
     if (onFinishCallback) onFinishCallback();
     return;
   }
-  nextStage->TranslateCameraToLoad(false, nullptr);
-  platform::Handle<BlenderLevelStage> self(this);
-  platform::Handle<::Blender> moved(own);
-  platform::Handle<::TablewareContainer> target(receiving);
-  const bool curved = useBezier;
-  auto onArrival = [self, moved, target, curved, callback = std::move(onFinishCallback)]() mutable {
-    ::Blender* b = moved.Get();
-    ::TablewareContainer* t = target.Get();
-    if (!b || !t) {
-      if (callback) callback();
-      return;
-    }
-    t->PutObjectsFromTablewareContainer(b, [self, moved, curved, callback = std::move(callback)] {
-      if (callback) callback();
-      if (!curved) return;  // a straight trip leaves the blender where the hand-over left it
-      BlenderLevelStage* stage = self.Get();
-      ::Blender* back = moved.Get();
-      if (stage && back) {
-        back->TranslateTo(stage->blenderTransform.Get(), TransformType::Default,
-                          stage->translateSettings, nullptr);
-      }
-    });
-  };
-  if (curved) {
-    const std::vector<const platform::Transform*> path = {blenderTransform.Get(),
-                                                          additionalTranslateTransform.Get(),
-                                                          receiving->UnloadContainerTransform()};
-    own->TranslateTo(path, TransformType::Unload, translateSettings, std::move(onArrival));
-  } else {
-    own->TranslateTo(receiving->UnloadContainerTransform(), TransformType::Unload,
-                     translateSettings, std::move(onArrival));
-  }
+  // A straight trip leaves the blender where the hand-over left it.
+  HandOverUtensil(*nextStage, *own, *receiving, blenderTransform, additionalTranslateTransform,
+                  translateSettings, useBezier, useBezier, std::move(onFinishCallback));
 }
 
 void BlenderLevelStage::ClearStateInternal(Callback onFinishCallback) {

@@ -82,36 +82,8 @@ void GlassLevelStage::FinishStateInternal(LevelStage* nextStage, Callback onFini
     if (onFinishCallback) onFinishCallback();
     return;
   }
-  nextStage->TranslateCameraToLoad(false, nullptr);
-  platform::Handle<GlassLevelStage> self(this);
-  platform::Handle<::Glass> moved(own);
-  platform::Handle<::TablewareContainer> target(receiving);
-  auto onArrival = [self, moved, target, callback = std::move(onFinishCallback)]() mutable {
-    ::Glass* g = moved.Get();
-    ::TablewareContainer* t = target.Get();
-    if (!g || !t) {
-      if (callback) callback();
-      return;
-    }
-    t->PutObjectsFromTablewareContainer(g, [self, moved, callback = std::move(callback)] {
-      if (callback) callback();
-      GlassLevelStage* stage = self.Get();
-      ::Glass* back = moved.Get();
-      if (stage && back) {
-        back->TranslateTo(stage->glassTransform.Get(), TransformType::Default,
-                          stage->translateSettings, nullptr);
-      }
-    });
-  };
-  if (useBezier) {
-    const std::vector<const platform::Transform*> path = {glassTransform.Get(),
-                                                          additionalTranslateTransform.Get(),
-                                                          receiving->UnloadContainerTransform()};
-    own->TranslateTo(path, TransformType::Unload, translateSettings, std::move(onArrival));
-  } else {
-    own->TranslateTo(receiving->UnloadContainerTransform(), TransformType::Unload,
-                     translateSettings, std::move(onArrival));
-  }
+  HandOverUtensil(*nextStage, *own, *receiving, glassTransform, additionalTranslateTransform,
+                  translateSettings, useBezier, true, std::move(onFinishCallback));
 }
 
 void GlassLevelStage::ClearStateInternal(Callback onFinishCallback) {

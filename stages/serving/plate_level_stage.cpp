@@ -86,37 +86,8 @@ void PlateLevelStageBase::FinishStateInternal(LevelStage* nextStage, Callback on
     return;
   }
 
-  nextStage->TranslateCameraToLoad(false, nullptr);
-  platform::Handle<PlateLevelStageBase> self(this);
-  platform::Handle<::Plate> movedPlate(ownPlate);
-  platform::Handle<::TablewareContainer> target(receiving);
-  auto onArrival = [self, movedPlate, target, callback = std::move(onFinishCallback)]() mutable {
-    ::Plate* p = movedPlate.Get();
-    ::TablewareContainer* t = target.Get();
-    if (!p || !t) {
-      if (callback) callback();
-      return;
-    }
-    t->PutObjectsFromTablewareContainer(p, [self, movedPlate, callback = std::move(callback)] {
-      if (callback) callback();
-      PlateLevelStageBase* stage = self.Get();
-      ::Plate* back = movedPlate.Get();
-      if (stage && back) {
-        back->TranslateTo(stage->plateTransform.Get(), TransformType::Default,
-                          stage->translateSettings, nullptr);
-      }
-    });
-  };
-
-  if (useBezier) {
-    const std::vector<const platform::Transform*> path = {plateTransform.Get(),
-                                                          additionalTranslateTransform.Get(),
-                                                          receiving->UnloadContainerTransform()};
-    ownPlate->TranslateTo(path, TransformType::Unload, translateSettings, std::move(onArrival));
-  } else {
-    ownPlate->TranslateTo(receiving->UnloadContainerTransform(), TransformType::Unload,
-                          translateSettings, std::move(onArrival));
-  }
+  HandOverUtensil(*nextStage, *ownPlate, *receiving, plateTransform, additionalTranslateTransform,
+                  translateSettings, useBezier, true, std::move(onFinishCallback));
 }
 
 void PlateLevelStageBase::ClearStateInternal(Callback onFinishCallback) {
