@@ -69,10 +69,8 @@ ObjectsSpawner* AddFoodSpawner(GameObject& parent, const char* name, const Spawn
 std::unique_ptr<GameObject> BuildCutObjectsStageTemplate() {
   auto root = GameObject::CreateTemplate(CUT_OBJECTS_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<CutWithKnifeObjectsLevelStage>();
-  stage->width = 0.0f;  // stands where the next stage's board is
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 7.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 9.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  // Width 0: the stage stands where the next stage's board is.
+  SetUpStageView(*stage, *root, 0.0f, 7.0f, 9.0f);
   stage->startKnifeTransform =
       &Child(*root, "KnifeStart", Vector3(0, 2.5f, -BOARD_SIZE.z))->GetTransform();
   stage->finishKnifeTransform = &Child(*root, "KnifeFinish", Vector3(0, 0.3f, 0))->GetTransform();
@@ -100,10 +98,7 @@ std::unique_ptr<GameObject> BuildCutObjectsStageTemplate() {
 std::unique_ptr<GameObject> BuildCleanTableStageTemplate() {
   auto root = GameObject::CreateTemplate(CLEAN_TABLE_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<CleanTableWithKnifeLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 7.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 9.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 7.0f, 9.0f);
 
   GameObject* boardObject = Child(*root, "CuttingBoard", Vector3::Zero);
   AddSlab(*boardObject, BOARD_SIZE, Color(0.7f, 0.5f, 0.3f), "CleanBoardSlab",
@@ -144,10 +139,7 @@ std::unique_ptr<GameObject> BuildCleanTableStageTemplate() {
 std::unique_ptr<GameObject> BuildDragObjectsStageTemplate() {
   auto root = GameObject::CreateTemplate(DRAG_OBJECTS_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<DragObjectsLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 7.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 9.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 7.0f, 9.0f);
   auto* controller =
       Child(*root, "DragController", Vector3::Zero)->AddComponent<DraggableObjectsController>();
   controller->underGroundDistance = 1.5f;

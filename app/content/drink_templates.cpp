@@ -148,10 +148,7 @@ std::unique_ptr<GameObject> BuildFridgeContainerTemplate(FridgeContainerType typ
 std::unique_ptr<GameObject> BuildFridgeStageTemplate() {
   auto root = GameObject::CreateTemplate(FRIDGE_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<FridgeLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.5f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 6.5f, 8.0f);
   stage->ingredientsContainerTranslateDelay = 0.8f;
 
   GameObject* fridgeObject = Child(*root, "Fridge", Vector3::Zero);
@@ -197,10 +194,7 @@ std::unique_ptr<GameObject> BuildFridgeStageTemplate() {
 std::unique_ptr<GameObject> BuildBlenderStageTemplate() {
   auto root = GameObject::CreateTemplate(BLENDER_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<BlenderLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.5f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 6.5f, 8.0f);
   stage->translateSettings.duration = 1.0f;
   stage->translateSettings.velocity = 8.0f;
   stage->useBezier = true;
@@ -314,10 +308,7 @@ std::unique_ptr<GameObject> BuildBlenderStageTemplate() {
 std::unique_ptr<GameObject> BuildGlassStageTemplate() {
   auto root = GameObject::CreateTemplate(GLASS_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<GlassLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 5.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 7.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 5.0f, 7.0f);
   stage->levelStageDuration = 1.5f;
   stage->translateSettings.duration = 0.8f;
   stage->additionalTranslateTransform =

@@ -48,10 +48,7 @@ const Vector3 PLATE_SIZE(3.0f, 0.12f, 3.0f);
 std::unique_ptr<GameObject> BuildCuttingBoardStageTemplate() {
   auto root = GameObject::CreateTemplate(CUTTING_BOARD_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<CuttingBoardLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 7.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 9.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 7.0f, 9.0f);
   stage->cuttingProgressInfos = {{0.33f}, {0.66f}, {1.0f}};
   stage->starMissingPenalty = 0.1f;
   stage->finishStageDelay = 0.5f;
@@ -171,10 +168,7 @@ template <class StageT>
 std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
   auto root = GameObject::CreateTemplate(name);
   auto* stage = root->AddComponent<StageT>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 6.0f, 8.0f);
   stage->levelStageDuration = 1.5f;
   stage->translateSettings.duration = 0.8f;
   stage->translateSettings.velocity = 8.0f;
@@ -195,10 +189,7 @@ template std::unique_ptr<GameObject> BuildPlateStageTemplate<PiePlateLevelStage>
 std::unique_ptr<GameObject> BuildPutOnPlateStageTemplate() {
   auto root = GameObject::CreateTemplate(PUT_ON_PLATE_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<PutOnPlateLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 6.0f, 8.0f);
   stage->levelStageDuration = 1.5f;
   stage->translateSettings.duration = 0.8f;
   stage->objectsDrag = {1.0f, 3.0f};

@@ -230,10 +230,7 @@ void AddBars(GameObject& stageObject, FryingPanLevelStage& stage) {
 std::unique_ptr<GameObject> BuildFryingPanStageTemplate() {
   auto root = GameObject::CreateTemplate(FRYING_PAN_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<FryingPanLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 6.0f, 8.0f);
   PanController* controller = AddPanRig(*root);
   stage->panController = controller;
   stage->panTransform = &Child(*root, "PanHome", Vector3::Zero)->GetTransform();
@@ -252,10 +249,7 @@ std::unique_ptr<GameObject> BuildFryingPanStageTemplate() {
 std::unique_ptr<GameObject> BuildGrillStageTemplate() {
   auto root = GameObject::CreateTemplate(GRILL_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<GrillObjectsLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 6.0f, 8.0f);
   PanController* controller = AddPanRig(*root);
   stage->panController = controller;
   stage->transitionTransforms = {

@@ -69,10 +69,7 @@ std::unique_ptr<GameObject> BuildDoughDropTemplate() {
 std::unique_ptr<GameObject> BuildDoughStageTemplate() {
   auto root = GameObject::CreateTemplate(DOUGH_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<DoughLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 6.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 8.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 6.0f, 8.0f);
 
   GameObject* panObject = Child(*root, "CakePan", Vector3::Zero);
   AddSlab(*panObject, PAN_SIZE, Color(0.55f, 0.55f, 0.6f), "CakePanSlab", CAKE_PAN_LAYER);
@@ -170,10 +167,7 @@ std::unique_ptr<GameObject> BuildDoughStageTemplate() {
 std::unique_ptr<GameObject> BuildBakerStageTemplate() {
   auto root = GameObject::CreateTemplate(BAKER_STAGE_TEMPLATE);
   auto* stage = root->AddComponent<BakerLevelStage>();
-  stage->width = STAGE_WIDTH;
-  stage->defaultCameraTransform = CameraPose(*root, "CameraDefault", 7.0f);
-  stage->loadingCameraTransform = CameraPose(*root, "CameraLoading", 9.0f);
-  SetCameraSpeeds(stage->cameraTranslateSettings);
+  SetUpStageView(*stage, *root, STAGE_WIDTH, 7.0f, 9.0f);
 
   GameObject* ovenObject = Child(*root, "Oven", Vector3(0, 0, 1.0f));
   AddModel(*Child(*ovenObject, "OvenBody", Vector3(0, 1.25f, 0.5f)), Vector3(3.2f, 2.5f, 2.4f),

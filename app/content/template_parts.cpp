@@ -4,6 +4,7 @@
 #include "cutting/mesh_conversion.h"
 #include "foundation/util/contact_handlers.h"
 #include "foundation/util/game_layers.h"
+#include "game/level_stage.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/rigidbody.h"
@@ -72,6 +73,14 @@ Transform* CameraPose(GameObject& stage, const char* name, float height) {
 void SetCameraSpeeds(::CameraTranslateSettings& settings) {
   settings.velocity = 12.0f;
   settings.angularVelocity = 180.0f;
+}
+
+void SetUpStageView(::LevelStage& stage, GameObject& root, float width, float defaultHeight,
+                    float loadingHeight) {
+  stage.width = width;
+  stage.defaultCameraTransform = CameraPose(root, "CameraDefault", defaultHeight);
+  stage.loadingCameraTransform = CameraPose(root, "CameraLoading", loadingHeight);
+  SetCameraSpeeds(stage.cameraTranslateSettings);
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
+class LevelStage;
 class TriggerHandler;
 namespace platform {
 class GameObject;
@@ -35,5 +36,8 @@ TriggerHandler* AddTrigger(platform::GameObject& parent, const char* name,
 // The camera pose of a stage: above and in front of the utensil, looking down at it.
 platform::Transform* CameraPose(platform::GameObject& stage, const char* name, float height);
 void SetCameraSpeeds(::CameraTranslateSettings& settings);
+// A stage's width, its default and loading camera poses (at those heights) and camera speeds.
+void SetUpStageView(::LevelStage& stage, platform::GameObject& root, float width,
+                    float defaultHeight, float loadingHeight);
 
 }  // namespace content
