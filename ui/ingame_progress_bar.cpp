@@ -97,6 +97,11 @@ void IngameMultiProgressBar::RemapReferences(const platform::CloneMap& map) {
 
 void IngameMultiProgressBar::SetReleaseInTimeEvent(std::shared_ptr<MultiReleaseInTimeEvent> event) {
   _progressSubscription.Dispose();
+  // A new event's windows replace the old ones.
+  for (const platform::Handle<UIProgressBar>& fill : _fills) {
+    if (UIProgressBar* live = fill.Get()) platform::Destroy(&live->GetGameObject());
+  }
+  _fills.clear();
   _event = std::move(event);
   if (!_event) return;
   std::vector<MultiReleaseInTimeEvent::EventTime> times = _event->EventsTimes();

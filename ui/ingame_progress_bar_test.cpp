@@ -107,6 +107,16 @@ TEST_F(IngameBarsTest, MultiBarMakesFillsLatestWindowFirst) {
   e->Update(5.0f);
   EXPECT_FLOAT_EQ(bar->cursor.Get()->GetTransform().LocalPosition().x,
                   400.0f * e->RelativeCurvedProgress().Value() - 200.0f);
+
+  // A second event's windows replace the first one's.
+  std::vector<platform::Handle<UIProgressBar>> old = bar->Fills();
+  auto next = std::make_shared<MultiReleaseInTimeEvent>();
+  d.events = {{4.0f, 2.0f, {}}};
+  next->Initialize(d);
+  bar->SetReleaseInTimeEvent(next);
+  RunFrames(1);
+  EXPECT_EQ(bar->Fills().size(), 2u);
+  for (const auto& fill : old) EXPECT_FALSE(fill.IsAlive());
 }
 
 TEST_F(IngameBarsTest, CuttingBarPlacesAndPlaysStarsOnce) {
@@ -144,6 +154,30 @@ TEST_F(IngameBarsTest, CuttingBarPlacesAndPlaysStarsOnce) {
                 c.playedAfter065[static_cast<std::size_t>(i)]);
     }
   }
+}
+
+TEST_F(IngameBarsTest, CuttingBarWithoutUsableThresholdsStaysFinite) {
+  platform::GameObject* o = platform::GameObject::Create("cutting");
+  auto* bar = o->AddComponent<CuttingProgressBar>();
+  o->AddComponent<platform::RectTransform>()->SetSizeDelta({500.0f, 40.0f});
+  bar->progressBar = o->AddComponent<platform::Image>();
+  for (int i = 0; i < 2; ++i) {
+    bar->stars.emplace_back(platform::GameObject::Create("star", &o->GetTransform())
+                                ->AddComponent<CuttingProgressBarStar>());
+  }
+  bar->Initialize({});
+  EXPECT_TRUE(bar->StarInfos().empty());
+  // A last factor of 0 puts every star at the end instead of dividing by zero.
+  bar->Initialize({0.0f, 0.0f});
+  ASSERT_EQ(bar->StarInfos().size(), 2u);
+  for (const auto& star : bar->stars) {
+    EXPECT_TRUE(std::isfinite(star.Get()->GetTransform().LocalPosition().x));
+  }
+  bar->UpdateFill(0.65f, true);
+  EXPECT_EQ(bar->stars[0].Get()->TimesPlayed(), 0);
+  bar->UpdateFill(1.0f, true);
+  EXPECT_EQ(bar->stars[0].Get()->TimesPlayed(), 1);
+  EXPECT_EQ(bar->stars[1].Get()->TimesPlayed(), 1);
 }
 
 }  // namespace
