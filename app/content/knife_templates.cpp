@@ -2,6 +2,7 @@
 
 #include "app/content/ingredient_meshes.h"
 #include "app/content/physics_layers.h"
+#include "app/content/template_parts.h"
 #include "cutting/hand.h"
 #include "cutting/knife.h"
 #include "cutting/mesh_conversion.h"
@@ -109,21 +110,6 @@ std::vector<KnifeDesign> MakeDesigns() {
   return designs;
 }
 
-void PutOnLayer(GameObject& object, const char* layerName) {
-  const int layer = platform::LayerMask::NameToLayer(layerName);
-  if (layer >= 0) object.SetLayer(layer);
-}
-
-void AddModel(GameObject& object, const Vector3& size, const Color& color,
-              const std::string& name) {
-  object.AddComponent<platform::MeshFilter>()->SetSharedMesh(
-      mesh_conversion::ToMesh(Box(size), name));
-  auto material = platform::Material::Create("Standard");
-  material->SetName(name);
-  material->SetMainColor(color);
-  object.AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
-}
-
 platform::BoxCollider* AddBox(GameObject& object, const Vector3& center, const Vector3& size) {
   auto* box = object.AddComponent<platform::BoxCollider>();
   box->SetCenter(center);
@@ -170,11 +156,11 @@ std::unique_ptr<GameObject> BuildKnifeTemplate(const KnifeDesign& design) {
 
   GameObject* model = GameObject::Create("Model", &blade->GetTransform());
   model->GetTransform().SetLocalPosition(bladeCenter);
-  AddModel(*model, size, design.bladeColor, design.templateName + "Blade");
+  AddModel(*model, size, design.bladeColor, (design.templateName + "Blade").c_str());
   GameObject* handle = GameObject::Create("Handle", &blade->GetTransform());
   handle->GetTransform().SetLocalPosition(Vector3(-size.x * 0.5f - 0.35f, size.y * 0.6f, 0.0f));
   AddModel(*handle, Vector3(0.7f, 0.16f, 0.14f), design.handleColor,
-           design.templateName + "Handle");
+           (design.templateName + "Handle").c_str());
 
   // The faces: thin boxes just behind and in front of the blade.
   const Vector3 faceSize(size.x, size.y, 0.1f);
@@ -235,11 +221,11 @@ std::unique_ptr<GameObject> BuildKnifePreviewTemplate(const KnifeDesign& design)
   auto root = GameObject::CreateTemplate(design.templateName + PREVIEW_SUFFIX);
   const Vector3 size = design.bladeSize;
   GameObject* blade = GameObject::Create("Blade", &root->GetTransform());
-  AddModel(*blade, size, design.bladeColor, design.templateName + "Blade");
+  AddModel(*blade, size, design.bladeColor, (design.templateName + "Blade").c_str());
   GameObject* handle = GameObject::Create("Handle", &root->GetTransform());
   handle->GetTransform().SetLocalPosition(Vector3(-size.x * 0.5f - 0.35f, size.y * 0.1f, 0.0f));
   AddModel(*handle, Vector3(0.7f, 0.16f, 0.14f), design.handleColor,
-           design.templateName + "Handle");
+           (design.templateName + "Handle").c_str());
   return root;
 }
 
