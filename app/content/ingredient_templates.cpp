@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/content/ingredient_meshes.h"
+#include "app/content/template_parts.h"
 #include "cutting/cut_face_mapper_components.h"
 #include "cutting/cuttable.h"
 #include "cutting/mesh_conversion.h"
@@ -240,11 +241,6 @@ std::vector<IngredientDesign>& Designs() {
 bool& DesignsLoaded() {
   static bool loaded = false;
   return loaded;
-}
-
-void PutOnLayer(platform::GameObject& object, const char* layerName) {
-  const int layer = platform::LayerMask::NameToLayer(layerName);
-  if (layer >= 0) object.SetLayer(layer);
 }
 
 }  // namespace
