@@ -216,10 +216,26 @@ struct HandOver {
   std::vector<Handle<Rigidbody>>* otherList = nullptr;
   Handle<platform::Component> otherOwner;
   std::vector<Handle<Rigidbody>> copiedList;
+  // Colliders seen leaving the giving utensil's trigger (and not back in it since).
+  std::vector<Handle<Collider>> left;
 
   std::vector<Handle<Rigidbody>>* List() {
     if (otherList && otherOwner.IsAlive()) return otherList;
     return &copiedList;
+  }
+
+  bool HasLeft(const Collider* c) const {
+    return std::any_of(left.begin(), left.end(),
+                       [c](const Handle<Collider>& l) { return l.Get() == c; });
+  }
+
+  // From now on the giving utensil lets the piece through.
+  void IgnoreGiving(Collider* piece) const {
+    for (const Handle<Collider>& c : otherColliders) {
+      if (Collider* live = c.Get(); live && live != piece) {
+        platform::Physics::IgnoreCollision(live, piece, true);
+      }
+    }
   }
 };
 
@@ -263,9 +279,9 @@ void TablewareContainer::PutObjectsFromTablewareContainer(ITablewareContainer* o
     own->GetGameObject().SetActive(true);
     own->OnContactEnterEvent().Add(*this, [this, state](TriggerHandler*, Collider* entering) {
       if (!entering || !TryAdopt(entering->AttachedRigidbody())) return;
-      for (const Handle<Collider>& c : state->otherColliders) {
-        if (Collider* live = c.Get()) platform::Physics::IgnoreCollision(live, entering, true);
-      }
+      // This trigger may reach into the giving utensil: a piece still lying on it would drop
+      // through it wherever it is, beside this utensil too. It is let through once it is off.
+      if (state->HasLeft(entering)) state->IgnoreGiving(entering);
     });
   } else {
     platform::LogWarning(GetGameObject().Name(), ": utensil has no detect trigger to receive food");
@@ -273,10 +289,20 @@ void TablewareContainer::PutObjectsFromTablewareContainer(ITablewareContainer* o
 
   if (TriggerHandler* giving = state->otherTrigger.Get()) {
     giving->GetGameObject().SetActive(true);
+    giving->OnContactEnterEvent().Add(*this, [state](TriggerHandler*, Collider* entering) {
+      std::erase_if(state->left, [entering](const Handle<Collider>& l) {
+        return !l.IsAlive() || l.Get() == entering;
+      });
+    });
     giving->OnContactExitEvent().Add(
         *this, [this, state, finish](TriggerHandler*, Collider* leaving) {
           Rigidbody* body = leaving ? leaving->AttachedRigidbody() : nullptr;
           if (!body || body->IsKinematic()) return;
+          if (Holds(body)) {
+            state->IgnoreGiving(leaving);
+          } else if (!state->HasLeft(leaving)) {
+            state->left.emplace_back(leaving);
+          }
           std::vector<Handle<Rigidbody>>* list = state->List();
           auto it = std::find_if(list->begin(), list->end(),
                                  [body](const Handle<Rigidbody>& b) { return b.Get() == body; });

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "foundation/util/contact_handlers.h"
 #include "game/kitchen_test_support.h"
 #include "game/live_cuttables.h"
@@ -238,20 +242,26 @@ TEST_F(HandOverTest, EndsOnceWhenTheLastHeldBodyHasLeft) {
   EXPECT_TRUE(_receiving->DetectObjectsTriggerHandler()->GetGameObject().ActiveSelf());
   EXPECT_EQ(_giving->unloadCalls, 1);
 
+  platform::Collider* board = _giving->ContainerColliders()[0];
+  auto ignored = [&](platform::Rigidbody* body) {
+    return platform::Physics::GetIgnoreCollision(board, body->GetComponent<platform::Collider>());
+  };
   Enter(_receiving, a);
   EXPECT_EQ(a->GetTransform().Parent(), _receiving->objectParentTransform.Get());
-  EXPECT_TRUE(platform::Physics::GetIgnoreCollision(_giving->ContainerColliders()[0],
-                                                    a->GetComponent<platform::Collider>()));
+  EXPECT_FALSE(ignored(a)) << "still on the board: it must not drop through it";
   Exit(_giving, a);
+  EXPECT_TRUE(ignored(a)) << "off the board, the board lets it through";
   Exit(_giving, b);  // fell beside the pan
   EXPECT_EQ(b->GetTransform().Parent(), &_level->GetTransform());
   EXPECT_EQ(done, 0);
+  Enter(_receiving, b);  // rolled in after all: off the board already
+  EXPECT_TRUE(ignored(b));
   Exit(_giving, c);
   EXPECT_EQ(done, 1);
   _giving->unloadDone();  // the board reports afterwards
   Exit(_giving, c);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(_receiving->CookedObjects(), (std::vector<platform::Rigidbody*>{a}));
+  EXPECT_EQ(_receiving->CookedObjects(), (std::vector<platform::Rigidbody*>{a, b}));
 }
 
 TEST_F(HandOverTest, DestroyedBodyCountsAsHavingLeft) {
@@ -286,6 +296,103 @@ TEST_F(HandOverTest, KinematicAndHeldBodiesAreNotAdopted) {
   Enter(_receiving, kinematic);
   Enter(_receiving, held);
   EXPECT_EQ(_receiving->CookedObjects(), (std::vector<platform::Rigidbody*>{held}));
+}
+
+// A board tipped over a bowl whose detect trigger reaches past its rim and into the board, as
+// the serving templates have it; the food lies along the board.
+class PouringHandOverTest : public TablewareContainerTest {
+ protected:
+  static constexpr int PIECES = 5;
+  static constexpr float BOWL_HALF = 1.5f;
+
+  struct Box {
+    Vector3 at;
+    Vector3 size;
+  };
+
+  void SetUp() override {
+    _level = GameObject::Create("level")->AddComponent<Level>();
+    GameObject* counter = GameObject::Create("counter", &_level->GetTransform());
+    counter->GetTransform().SetPosition({0.0f, -1.5f, 0.0f});
+    counter->AddComponent<platform::BoxCollider>()->SetSize({20.0f, 1.0f, 20.0f});
+
+    const float w = 2 * BOWL_HALF;
+    _bowl = MakeSolidUtensil("bowl", {}, {},
+                             {{{0.0f, -0.05f, 0.0f}, {w, 0.1f, w}},
+                              {{-BOWL_HALF, 0.4f, 0.0f}, {0.1f, 0.8f, w}},
+                              {{BOWL_HALF, 0.4f, 0.0f}, {0.1f, 0.8f, w}},
+                              {{0.0f, 0.4f, -BOWL_HALF}, {w, 0.8f, 0.1f}},
+                              {{0.0f, 0.4f, BOWL_HALF}, {w, 0.8f, 0.1f}}},
+                             {{0.0f, 1.5f, 0.0f}, {w + 2.0f, 3.0f, w + 2.0f}});
+    _bowl->SetLevel(_level);
+    // Low edge over the bowl's middle, high end well past the rim.
+    _board = MakeSolidUtensil("board", {0.0f, 1.2f, 0.0f}, {0.0f, 0.0f, 35.0f},
+                              {{{2.0f, -0.1f, 0.0f}, {4.0f, 0.2f, 2.0f}}},
+                              {{2.0f, 0.75f, 0.0f}, {4.0f, 1.5f, 2.0f}});
+
+    std::vector<platform::Rigidbody*> food;
+    for (int i = 0; i < PIECES; ++i) {
+      GameObject* piece = GameObject::Create("piece" + std::to_string(i));
+      piece->GetTransform().SetParent(&_board->GetTransform(), false);
+      piece->GetTransform().SetLocalPosition({0.6f + 0.8f * static_cast<float>(i), 0.16f, 0.0f});
+      piece->AddComponent<platform::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+      food.push_back(piece->AddComponent<platform::Rigidbody>());
+      _pieces.push_back(piece);
+    }
+    _board->PutCookedObjectsInside(food);
+  }
+
+  // A kinematic utensil made of boxes, with a detect trigger (switched off).
+  TestUtensil* MakeSolidUtensil(const std::string& name, const Vector3& at, const Vector3& euler,
+                                const std::vector<Box>& solids, const Box& trigger) {
+    GameObject* root = GameObject::Create(name);
+    root->GetTransform().SetPosition(at);
+    root->GetTransform().SetEulerAngles(euler);
+    root->AddComponent<platform::Rigidbody>()->SetIsKinematic(true);
+    for (const Box& box : solids) {
+      GameObject* part = GameObject::Create("part", &root->GetTransform());
+      part->GetTransform().SetLocalPosition(box.at);
+      part->AddComponent<platform::BoxCollider>()->SetSize(box.size);
+    }
+    GameObject* detect = GameObject::Create("trigger", &root->GetTransform());
+    detect->GetTransform().SetLocalPosition(trigger.at);
+    auto* volume = detect->AddComponent<platform::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize(trigger.size);
+    auto* handler = detect->AddComponent<TriggerHandler>();
+    detect->SetActive(false);
+    GameObject* food = GameObject::Create("food", &root->GetTransform());
+    auto* utensil = root->AddComponent<TestUtensil>();
+    utensil->objectParentTransform = &food->GetTransform();
+    utensil->detectObjectsTriggerHandler = handler;
+    return utensil;
+  }
+
+  int PiecesInTheBowl() const {
+    int n = 0;
+    for (GameObject* piece : _pieces) {
+      const Vector3 p = piece->GetTransform().Position();
+      if (std::abs(p.x) < BOWL_HALF && std::abs(p.z) < BOWL_HALF && p.y > 0.0f && p.y < 1.0f) {
+        ++n;
+      }
+    }
+    return n;
+  }
+
+  Level* _level = nullptr;
+  TestUtensil* _bowl = nullptr;
+  TestUtensil* _board = nullptr;
+  std::vector<GameObject*> _pieces;
+};
+
+TEST_F(PouringHandOverTest, EveryPieceSlidingOffTheBoardLandsInTheBowl) {
+  int done = 0;
+  _bowl->PutObjectsFromTablewareContainer(_board, [&] { ++done; });
+  RunFor(4.0f);
+  EXPECT_EQ(PiecesInTheBowl(), PIECES);
+  EXPECT_EQ(done, 1) << "every piece has left the board";
+  EXPECT_EQ(_bowl->CookedObjects().size(), static_cast<std::size_t>(PIECES));
+  EXPECT_TRUE(_board->CookedObjects().empty());
 }
 
 TEST_F(TablewareContainerTest, GatheringFromTheTriggerEndsOnTheSecondPhysicsStep) {
