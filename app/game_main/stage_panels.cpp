@@ -5,12 +5,16 @@
 #include "foundation/tween/mtween_animation.h"
 #include "foundation/tween/mtween_color.h"
 #include "platform/log/log.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "ui/game_screen.h"
+#include "ui/panels/ui_frying_pan_level_stage.h"
 #include "ui/panels/ui_level_stages.h"
+#include "ui/ui_progress_bar.h"
 
 namespace game_main {
 
@@ -85,6 +89,48 @@ void AddTitle(T& panel, const char* text) {
   panel.hideTitle = Fade(*title, "Hide", 1.0f, 0.0f);
 }
 
+UIProgressBar* AddFill(GameObject& bar, const std::string& name, const platform::Color& color) {
+  GameObject* o = Area(name, bar, {0.5f, 0.5f}, {600.0f, 40.0f});
+  auto* image = o->AddComponent<platform::Image>();
+  image->SetType(platform::Image::Type::kFilled);
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  auto* fill = o->AddComponent<UIProgressBar>();
+  fill->progressBar = image;
+  fill->minFill = 0.0f;
+  fill->maxFill = 1.0f;
+  return fill;
+}
+
+platform::ParticleSystem* AddHint(GameObject& panel, const std::string& name) {
+  GameObject* o = Area(name, panel, {0.5f, 0.45f}, {200.0f, 200.0f});
+  auto* effect = o->AddComponent<platform::ParticleSystem>();
+  effect->playOnAwake = false;
+  return effect;
+}
+
+// The bar (its window drawn by the two fills, the cursor over it) and a hint effect per event
+// kind.
+void BuildFryingPanPanel(UIFryingPanLevelStage& panel) {
+  AddTapHint(panel, "TAP TO FRY");
+  AddTitle(panel, "FRY IT!");
+  GameObject* bar = Area("ProgressBar", panel.GetGameObject(), {0.5f, 0.7f}, {600.0f, 40.0f});
+  panel.progressBarShowAnimation = Fade(*bar, "Show", 0.0f, 1.0f);
+  panel.progressBarHideAnimation = Fade(*bar, "Hide", 1.0f, 0.0f);
+  panel.progressBarRectTransform = bar->GetComponent<platform::RectTransform>();
+  panel.correctSpace = AddFill(*bar, "CorrectSpace", {0.3f, 0.8f, 0.3f, 1.0f});
+  panel.beforeCorrectSpace = AddFill(*bar, "BeforeCorrectSpace", {0.2f, 0.2f, 0.2f, 1.0f});
+  panel.progressBar = AddFill(*bar, "Fill", {1.0f, 0.6f, 0.2f, 0.7f});
+  GameObject* cursor = Area("Cursor", *bar, {0.5f, 0.5f}, {12.0f, 60.0f});
+  cursor->AddComponent<platform::Image>()->SetRaycastTarget(false);
+  panel.cursor = cursor->GetComponent<platform::RectTransform>();
+  panel.tapQuickTimeEvent = AddHint(panel.GetGameObject(), "TapHintEffect");
+  panel.swipeDownQuickTimeEvent = AddHint(panel.GetGameObject(), "SwipeDownHintEffect");
+  panel.swipeLeftQuickTimeEvent = AddHint(panel.GetGameObject(), "SwipeLeftHintEffect");
+  panel.swipeRightQuickTimeEvent = AddHint(panel.GetGameObject(), "SwipeRightHintEffect");
+  panel.swipeUpQuickTimeEvent = AddHint(panel.GetGameObject(), "SwipeUpHintEffect");
+}
+
 }  // namespace
 
 void AddStagePanels(GameScreen& screen) {
@@ -110,6 +156,9 @@ void AddStagePanels(GameScreen& screen) {
   AddTapHint(*board, "SWIPE TO CHOP");
   AddTitle(*board, "CHOP IT!");
   add(board);
+  auto* fryingPan = AddPanel<UIFryingPanLevelStage>(panels, "FryingPanPanel");
+  BuildFryingPanPanel(*fryingPan);
+  add(fryingPan);
   add(AddPanel<UIPlateLevelStage>(panels, "PlatePanel"));
   auto* blender = AddPanel<UIBlenderLevelStage>(panels, "BlenderPanel");
   AddTapHint(*blender, "HOLD TO BLEND");

@@ -198,6 +198,7 @@ void FryingPanLevelStage::StartStateInternal(LevelStage* prevStage, Callback onF
       });
     }
   }
+  if (_chosenStrategy != 0) _onStrategyChosen.Raise();
   ::Pan* pan = controller ? controller->CurrentPan() : nullptr;
   if (pan) pan->SetObjectsDrag();
 

@@ -16,6 +16,7 @@
 #include "game/grill_pan_source.h"
 #include "game/level_stage.h"
 #include "game/tableware_container_types.h"
+#include "platform/events/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/routine.h"
 #include "stages/pan/frying_pan_recipe_stage.h"
@@ -51,6 +52,9 @@ class FryingPanLevelStage : public LevelStage {
   FryingPanRecipeStage* CachedFryingPanRecipeStage() const { return _cachedFryingPanRecipeStage; }
   // 1..5 for the strategy the start chose, 0 before.
   int ChosenStrategy() const { return _chosenStrategy; }
+  // Raised by the start once the strategy is chosen and set up, before it begins: the cooking
+  // screen binds its panel at Starting, when the choice is still to come.
+  platform::Event<>& OnStrategyChosen() { return _onStrategyChosen; }
 
   void OnCreate() override;
   void Initialize(Level* level, ::Recipe* recipe, ::RecipeStage* recipeStage, ILevelStage* prev,
@@ -73,6 +77,7 @@ class FryingPanLevelStage : public LevelStage {
   platform::Subscription _strategy5Watch;
   platform::RoutineHandle _progressRoutine;
   int _chosenStrategy = 0;
+  platform::Event<> _onStrategyChosen;
 };
 
 // GrillObjectsLevelStage: brings the pan in along its transition and lets the player tilt it on
