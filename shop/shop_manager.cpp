@@ -36,11 +36,11 @@ bool AssignIds(std::vector<std::unique_ptr<Asset>>& assets, std::mt19937& random
   bool ok = true;
   for (const auto& asset : assets) {
     const std::string& key = getKey(*asset);
-    if (key.empty()) continue;
     const auto id = ParseId(key);
     if (!id || !ids.insert(*id).second) {
       platform::LogError("Cannot parse ID [", key, "]");
-      ok = false;
+      // An empty key is logged like the rest but is no fault: it gets a new id below.
+      if (!key.empty()) ok = false;
     }
   }
   std::uniform_int_distribution<int> draw(0, 10'000'000 - 1);

@@ -93,7 +93,8 @@ class ShopManager : public SingletonDataAsset<ShopManager> {
 
   // Design-time tools (the game never runs them). Collect... replaces the items or prices
   // by the given assets, giving every empty key a new id; false when a key is not a
-  // decimal int or is given twice (logged "Cannot parse ID [key]"; such keys are kept).
+  // decimal int or is given twice (logged "Cannot parse ID [key]"; such keys are kept). An
+  // empty key is logged the same way but is no fault.
   bool CollectAllShopItems(std::vector<std::unique_ptr<ShopItemBase>> assets, std::mt19937& random);
   bool CollectAllCostValues(std::vector<std::unique_ptr<CostValue>> assets, std::mt19937& random);
   void SerializeShopInfo();

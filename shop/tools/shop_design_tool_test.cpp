@@ -58,6 +58,7 @@ TEST_F(ShopDesignToolTest, CollectGivesNewIdsAndSerializesTheRemoteForms) {
                  "collect-costs", Path("costs"), "serialize-shop-info", "serialize-cost-values"}),
             0)
       << err.str();
+  EXPECT_EQ(log.Count(platform::LogLevel::kError, "Cannot parse ID []"), 1);
   const Json manager = Read("manager.json");
   ASSERT_EQ(manager["shopItems"].size(), 2u);
   const std::string newKey = manager["shopItems"][1]["contentKey"];
