@@ -87,7 +87,10 @@ class CuttingBoardLevelStage : public LevelStage {
   // Ends the cut phase with the star penalty (the panel's button, or progress 1). Only in Cut.
   void FinishCutState();
   // Ends the cut phase without the penalty and starts the carry and sweep. Only in Cut.
-  void StartClearStage();
+  void StartClearStage() override;
+  std::optional<CuttingBoardLevelStageState> CuttingBoardPhase() const override {
+    return _currentStageState.Value();
+  }
   // Drops the recipe step's ingredients with the spawner under the level, holding the UI input
   // lock meanwhile; calls back when the spawner is done (at once without a spawner).
   void StartSpawnState(Callback onFinishCallback);

@@ -16,6 +16,8 @@
 #include "game/level_manager.h"
 #include "game/player_controller.h"
 #include "game/resource_manager.h"
+#include "game/restaurant.h"
+#include "game/restaurant_ui_flow.h"
 #include "platform/log/log.h"
 #include "platform/scene/template_registry.h"
 #include "shop/knife_shop_item.h"
@@ -267,6 +269,31 @@ TEST_F(CuttingBoardStageTest, MissedThresholdsCostThePenaltyButNotOnTheNextButto
     _ingredients.clear();
     RunFrames(1);
   }
+}
+
+// The cooking screen sees the board through the restaurant's view: it must report the phase, so
+// its next button ends the cut phase (the carry to the next utensil) rather than skipping the
+// stage.
+TEST_F(CuttingBoardStageTest, TheRestaurantsViewReportsThePhaseAndEndsTheCutPhase) {
+  StartLevel();
+  Restaurant restaurant;  // not in the scene: the flow only reads the level given to it
+  RestaurantUIFlow flow(restaurant);
+  IUILevel* level = flow.ViewOf(_level);
+  ASSERT_NE(level, nullptr);
+  IUIStage* board = level->CurrentLevelStage();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->CuttingBoardPhase(), Phase::Cut);
+  board->StartClearStage();
+  EXPECT_EQ(board->CuttingBoardPhase(), Phase::CleanBoard);
+  EXPECT_EQ(_level->CurrentLevelStage().Value().Get(), _stage);  // the board is carried first
+  EXPECT_NEAR(_level->LevelResult(), 1.0f, 1e-5f);               // no star penalty on this path
+
+  level->StartNextStage();
+  RunFor(1.0f);
+  IUIStage* next = level->CurrentLevelStage();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->StageType(), LevelStageType::PlateStage);
+  EXPECT_EQ(next->CuttingBoardPhase(), std::nullopt);
 }
 
 TEST_F(CuttingBoardStageTest, ABoardWithNothingToCutCountsAsFullyCut) {

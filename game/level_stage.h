@@ -10,6 +10,7 @@
 // out (the cutting board requests it itself).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "game/camera_translate_settings.h"
@@ -56,6 +57,12 @@ class LevelStage : public platform::Component, public ILevelStage {
   platform::Transform* LoadingCameraTransform() const { return loadingCameraTransform.Get(); }
   float Width() const { return width; }
   Level* CachedLevel() const;
+  // What the cooking screen's next button needs of a cutting board: its phase (none for the
+  // other kinds) and the end of its cut phase without the star penalty (nothing elsewhere).
+  virtual std::optional<CuttingBoardLevelStageState> CuttingBoardPhase() const {
+    return std::nullopt;
+  }
+  virtual void StartClearStage() {}
   PlayerController* CachedPlayerController() const;
 
   // Keeps level and recipe and hands the level to the utensil; kinds extend it, calling the base.

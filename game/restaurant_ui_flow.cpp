@@ -34,6 +34,13 @@ class StageView final : public IUIStage {
     return stage->StageProgress().Subscribe([observer](const float& p) { observer(p); });
   }
   platform::Component* StageComponent() const override { return _stage.Get(); }
+  std::optional<CuttingBoardLevelStageState> CuttingBoardPhase() const override {
+    LevelStage* stage = _stage.Get();
+    return stage ? stage->CuttingBoardPhase() : std::nullopt;
+  }
+  void StartClearStage() override {
+    if (LevelStage* stage = _stage.Get()) stage->StartClearStage();
+  }
 
  private:
   platform::Handle<LevelStage> _stage;
