@@ -4,16 +4,20 @@
 
 #include "foundation/tween/mtween_animation.h"
 #include "foundation/tween/mtween_color.h"
+#include "foundation/tween/mtween_transform.h"
 #include "platform/log/log.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/cutting_progress_bar.h"
 #include "ui/game_screen.h"
 #include "ui/panels/ui_frying_pan_level_stage.h"
 #include "ui/panels/ui_level_stages.h"
+#include "ui/ui_animated_button_wrapper.h"
 #include "ui/ui_progress_bar.h"
 
 namespace game_main {
@@ -31,15 +35,15 @@ GameObject* Area(const std::string& name, GameObject& parent, platform::Vector2 
   rt->SetAnchorMin(anchor);
   rt->SetAnchorMax(anchor);
   rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition({0.0f, 0.0f});  // laid out at its anchor, not where the object stands
   return o;
 }
 
+// The group keeps taking raycasts: what must let touches through to the cooking screen's touch
+// area is no raycast target, and a panel's own button must still be hit.
 MTweens::MTweenAnimation* Fade(GameObject& o, const std::string& name, float from, float to) {
   auto* group = o.GetComponent<platform::CanvasGroup>();
-  if (!group) {
-    group = o.AddComponent<platform::CanvasGroup>();
-    group->SetBlocksRaycasts(false);
-  }
+  if (!group) group = o.AddComponent<platform::CanvasGroup>();
   GameObject* holder = GameObject::Create(name, &o.GetTransform());
   auto* tween = holder->AddComponent<MTweens::MTweenCanvasGroup>();
   tween->target = group;
@@ -60,6 +64,69 @@ GameObject* Caption(GameObject& parent, const std::string& name, const std::stri
   t->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
   t->SetRaycastTarget(false);
   return o;
+}
+
+platform::Image* Picture(GameObject& o, platform::Color color, bool raycast) {
+  auto* image = o.AddComponent<platform::Image>();
+  image->SetColor(color);
+  image->SetRaycastTarget(raycast);
+  return image;
+}
+
+// The board's progress bar with a star per threshold (three), hidden until the cut begins.
+void AddCuttingBar(UICuttingBoardLevelStage& panel) {
+  GameObject* bar = Area("ProgressBar", panel.GetGameObject(), {0.5f, 0.9f}, {700.0f, 50.0f});
+  Picture(*bar, {0.2f, 0.15f, 0.1f, 0.6f}, false);
+  GameObject* fillObject = Area("Fill", *bar, {0.5f, 0.5f}, {700.0f, 50.0f});
+  auto* fill = Picture(*fillObject, {0.35f, 0.78f, 0.3f, 1.0f}, false);
+  fill->SetType(platform::Image::Type::kFilled);
+  fill->SetFillMethod(platform::Image::FillMethod::kHorizontal);
+  auto* progress = bar->AddComponent<CuttingProgressBar>();
+  progress->progressBar = fill;
+  progress->minFill = 0.0f;
+  progress->maxFill = 1.0f;
+  progress->fillTime = 0.3f;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* starObject = Area("Star" + std::to_string(i), *bar, {0.5f, 0.5f}, {60.0f, 60.0f});
+    Picture(*starObject, {1.0f, 0.85f, 0.2f, 1.0f}, false);
+    auto* star = starObject->AddComponent<CuttingProgressBarStar>();
+    GameObject* holder = GameObject::Create("Achieved", &starObject->GetTransform());
+    auto* pop = holder->AddComponent<MTweens::MTweenUIScale>();
+    pop->target = starObject->GetComponent<platform::RectTransform>();
+    pop->startScale = platform::Vector3(1.0f, 1.0f, 1.0f);
+    pop->endScale = platform::Vector3(1.4f, 1.4f, 1.4f);
+    pop->duration = 0.3f;
+    auto* timeline = holder->AddComponent<MTweens::MTweenAnimation>();
+    timeline->AddTween(pop, 0.0f);
+    star->achievementAnimation = timeline;
+    progress->stars.emplace_back(star);
+  }
+  panel.progressBar = progress;
+  panel.showProgressBar = Fade(*bar, "Show", 0.0f, 1.0f);
+  panel.hideProgressBar = Fade(*bar, "Hide", 1.0f, 0.0f);
+  panel.showDelay = 0.3f;
+}
+
+// The board's own button: it pops in once the first star is reached and ends the cut there.
+void AddCuttingButton(UICuttingBoardLevelStage& panel) {
+  GameObject* o = Area("NextStageButton", panel.GetGameObject(), {0.5f, 0.22f}, {360.0f, 120.0f});
+  Picture(*o, {0.3f, 0.65f, 0.25f, 1.0f}, true);
+  auto* wrapper = o->AddComponent<UIAnimatedButtonWrapper>();
+  wrapper->button = o->AddComponent<platform::Button>();
+  GameObject* label = Caption(*o, "Label", "DONE", {0.5f, 0.5f});
+  label->GetComponent<platform::RectTransform>()->SetSizeDelta({340.0f, 100.0f});
+  wrapper->label = label->GetComponent<platform::Text>();
+  GameObject* holder = GameObject::Create("ShowTween", &o->GetTransform());
+  auto* scale = holder->AddComponent<MTweens::MTweenUIScale>();
+  scale->target = o->GetComponent<platform::RectTransform>();
+  scale->startScale = platform::Vector3(0.0f, 0.0f, 0.0f);
+  scale->endScale = platform::Vector3(1.0f, 1.0f, 1.0f);
+  scale->duration = FADE;
+  auto* timeline = holder->AddComponent<MTweens::MTweenAnimation>();
+  timeline->AddTween(scale, 0.0f);
+  wrapper->showTween = timeline;
+  o->GetTransform().SetLocalScale(platform::Vector3(0.0f, 0.0f, 0.0f));
+  panel.nextStageButton = wrapper;
 }
 
 template <class T>
@@ -155,6 +222,8 @@ void AddStagePanels(GameScreen& screen) {
   auto* board = AddPanel<UICuttingBoardLevelStage>(panels, "CuttingBoardPanel");
   AddTapHint(*board, "SWIPE TO CHOP");
   AddTitle(*board, "CHOP IT!");
+  AddCuttingBar(*board);
+  AddCuttingButton(*board);
   add(board);
   auto* fryingPan = AddPanel<UIFryingPanLevelStage>(panels, "FryingPanPanel");
   BuildFryingPanPanel(*fryingPan);
