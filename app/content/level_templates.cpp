@@ -1,5 +1,6 @@
 #include "app/content/level_templates.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "app/content/counter_stage_templates.h"
@@ -42,6 +43,7 @@ using platform::Vector3;
 
 const Vector3 BOARD_SIZE(4.0f, 0.2f, 3.0f);
 const Vector3 PLATE_SIZE(3.0f, 0.12f, 3.0f);
+constexpr float BOWL_RIM_HEIGHT = 0.6f;
 
 }  // namespace
 
@@ -114,11 +116,31 @@ std::unique_ptr<GameObject> BuildCuttingBoardStageTemplate() {
 
 namespace {
 
-// The serving plate under `root`: a slab with its triggers, camera poses, drag ramp, the scales
-// that weigh fruit landing on it, and the tip timeline that empties it.
-Plate* AddServingPlate(GameObject& root) {
+// The serving plate under `root`: a slab (walled round for a bowl) with its triggers, camera
+// poses, drag ramp, the scales that weigh fruit landing on it, and the tip timeline that
+// empties it.
+Plate* AddServingPlate(GameObject& root, bool rim) {
   GameObject* plateObject = Child(root, "Plate", Vector3::Zero);
   AddSlab(*plateObject, PLATE_SIZE, Color(0.95f, 0.95f, 0.97f), "PlateSlab", GameLayers::PLATE);
+  if (rim) {
+    // A bowl's wall keeps what drops in from rolling off again.
+    const float h = BOWL_RIM_HEIGHT, t = 0.1f;
+    const float x = PLATE_SIZE.x * 0.5f, z = PLATE_SIZE.z * 0.5f;
+    const struct {
+      const char* name;
+      Vector3 at;
+      Vector3 size;
+    } walls[] = {{"RimLeft", {-x, h * 0.5f, 0.0f}, {t, h, PLATE_SIZE.z}},
+                 {"RimRight", {x, h * 0.5f, 0.0f}, {t, h, PLATE_SIZE.z}},
+                 {"RimFront", {0.0f, h * 0.5f, -z}, {PLATE_SIZE.x, h, t}},
+                 {"RimBack", {0.0f, h * 0.5f, z}, {PLATE_SIZE.x, h, t}}};
+    for (const auto& wall : walls) {
+      GameObject* o = Child(*plateObject, wall.name, wall.at);
+      PutOnLayer(*o, GameLayers::PLATE);
+      AddModel(*o, wall.size, Color(0.9f, 0.9f, 0.93f), wall.name);
+      o->AddComponent<platform::BoxCollider>()->SetSize(wall.size);
+    }
+  }
   auto* plate = plateObject->AddComponent<Plate>();
   plate->defaultTransform = &plateObject->GetTransform();
   plate->unloadTransform =
@@ -175,7 +197,7 @@ std::unique_ptr<GameObject> BuildPlateStageTemplate(const char* name) {
   stage->additionalTranslateTransform =
       &Child(*root, "PlateVia", Vector3(STAGE_WIDTH * 0.5f, 2.5f, 0))->GetTransform();
 
-  Plate* plate = AddServingPlate(*root);
+  Plate* plate = AddServingPlate(*root, std::is_same_v<StageT, BowlLevelStage>);
   stage->plate = plate;
   stage->plateTransform = &Child(*root, "PlateHome", Vector3::Zero)->GetTransform();
   stage->SetTablewareContainer(plate);
@@ -195,7 +217,7 @@ std::unique_ptr<GameObject> BuildPutOnPlateStageTemplate() {
   stage->objectsDrag = {1.0f, 3.0f};
   stage->objectsAngularDrag = {1.0f, 3.0f};
   stage->changeDragDuration = 0.5f;
-  Plate* plate = AddServingPlate(*root);
+  Plate* plate = AddServingPlate(*root, false);
   stage->plate = plate;
   stage->SetTablewareContainer(plate);
   return root;

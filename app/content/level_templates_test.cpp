@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "app/content/content_test_fixture.h"
 #include "cutting/cuttable.h"
@@ -151,6 +153,49 @@ TEST_F(LevelTemplatesTest, HoldingTheKnifeOnTheBoardCutsTheFood) {
       RunUntil([&] { return level->CurrentState().Value() == Level::State::Finish; }, 60 * 15));
   ::TablewareContainer* bowl = level->CurrentLevelStages()[1]->TablewareContainer();
   EXPECT_FALSE(bowl->CookedObjects().empty());
+}
+
+// The next button on a board of whole food: the board is carried to the bowl and tipped, and
+// everything it held slides off its low edge into the bowl.
+TEST_F(LevelTemplatesTest, TheBoardTipsAllItsFoodIntoTheBowl) {
+  platform::PhysicsWorld::Get();
+  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
+  ASSERT_NE(recipe, nullptr);
+  Level* level = nullptr;
+  ASSERT_TRUE(LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* l) { level = l; }));
+  level->InitializeLevel(recipe, _camera, _player);
+  const std::vector<LevelStage*> stages = level->CurrentLevelStages();
+  auto* stage = dynamic_cast<CuttingBoardLevelStage*>(stages.front());
+  ASSERT_NE(stage, nullptr);
+  ASSERT_EQ(stages[1]->StageType(), LevelStageType::Bowl);
+  const platform::Vector3 top = stage->CuttingBoard()->GetTransform().Position();
+  std::vector<platform::Transform*> food;
+  for (float x : {-1.2f, 0.0f, 1.2f}) {
+    platform::GameObject* o =
+        ResourceManager::Instance()->CreateIngredient(IngredientType::Tomato, nullptr);
+    ASSERT_NE(o, nullptr);
+    o->GetTransform().SetPosition(top + platform::Vector3(x, 0.5f, 0.0f));
+    food.push_back(&o->GetTransform());
+  }
+  RunFor(1.0f);
+  level->StartLevel();
+  Knife* knife = stage->CuttingBoard()->CurrentKnife();
+  ASSERT_TRUE(RunUntil(
+      [&] { return knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut; }, 300));
+  stage->StartClearStage();
+  ASSERT_TRUE(
+      RunUntil([&] { return level->CurrentLevelStage().Value().Get() == stages[1]; }, 60 * 10));
+  RunFor(1.0f);
+
+  const ::TablewareContainer* bowl = stages[1]->TablewareContainer();
+  const platform::Vector3 floor = bowl->GetTransform().Position();
+  for (const platform::Transform* piece : food) {
+    const platform::Vector3 d = piece->Position() - floor;
+    EXPECT_TRUE(std::abs(d.x) < 1.5f && std::abs(d.z) < 1.5f && d.y > 0.0f && d.y < 1.0f)
+        << piece->GetGameObject().Name() << " ended at " << d.x << ", " << d.y << ", " << d.z
+        << " from the bowl";
+  }
+  EXPECT_EQ(bowl->CookedObjects().size(), food.size());
 }
 
 }  // namespace
