@@ -32,8 +32,6 @@ using platform::GameObject;
 using platform::Quaternion;
 using platform::Vector3;
 
-const Vector3 BOARD_SIZE(4.0f, 0.2f, 3.0f);
-
 // A copy of the first shop knife under `parent`, free to move over the board around `centre`.
 Knife* AddKnife(GameObject& parent, const Vector3& at, platform::Transform* centre) {
   const GameObject* templ = KnifeDesigns().empty()
@@ -47,10 +45,7 @@ Knife* AddKnife(GameObject& parent, const Vector3& at, platform::Transform* cent
   }
   copy->GetTransform().SetLocalPosition(at);
   for (MoverBase* mover : copy->GetComponentsInChildren<MoverBase>(true)) {
-    RestrictiveArea& area = mover->RestrictiveArea();
-    area.SetAreaTransform(centre);
-    area.areaWidth = BOARD_SIZE.x - 0.5f;
-    area.areaDepth = BOARD_SIZE.z - 0.5f;
+    mover->RestrictiveArea().SetAreaTransform(centre);
   }
   return knife;
 }

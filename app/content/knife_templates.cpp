@@ -197,8 +197,9 @@ std::unique_ptr<GameObject> BuildKnifeTemplate(const KnifeDesign& design) {
   auto* chop = root->AddComponent<MTweens::MTweenAnimation>();
   chop->AddTween(chopTween, 0.0f);
 
-  root->AddComponent<Mover>();
-  root->AddComponent<MoverPosition>();
+  // Both movers reach the whole board they are put on (the board sets only the area's anchor).
+  SetBoardReach(root->AddComponent<Mover>()->RestrictiveArea());
+  SetBoardReach(root->AddComponent<MoverPosition>()->RestrictiveArea());
   auto* knife = root->AddComponent<Knife>();
   knife->physicsBoxCollider = bodyBox;
   knife->physicsBoxColliderBack = backBox;

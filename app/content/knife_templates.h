@@ -1,11 +1,12 @@
 // The shop's knife and hand templates: one design record per knife (blade size and colour, rage
 // levels) and the builders that turn it into a template for the TemplateRegistry.
 //
-// A knife template: the root carries the Knife, both movers and the two timelines; its "Lift"
-// child is lowered by the move timeline; the "Blade" below it (the rage yaw's rotate transform,
-// chopped up and down by the chop timeline) is a kinematic body with the body collider on the
-// "Knife" layer, the back and front faces on "KnifeBackward" and "KnifeForward" and the edge's
-// trigger cutter. The hand is created on the root's "HandPlace" child.
+// A knife template: the root carries the Knife, both movers (reaching a whole board) and the two
+// timelines; its "Lift" child is lowered by the move timeline; the "Blade" below it (the rage
+// yaw's rotate transform, chopped up and down by the chop timeline) is a kinematic body with the
+// body collider on the "Knife" layer, the back and front faces on "KnifeBackward" and
+// "KnifeForward" and the edge's trigger cutter. The hand is created on the root's "HandPlace"
+// child.
 #pragma once
 
 #include <memory>

@@ -41,7 +41,6 @@ using platform::Quaternion;
 using platform::Transform;
 using platform::Vector3;
 
-const Vector3 BOARD_SIZE(4.0f, 0.2f, 3.0f);
 const Vector3 PLATE_SIZE(3.0f, 0.12f, 3.0f);
 constexpr float BOWL_RIM_HEIGHT = 0.6f;
 

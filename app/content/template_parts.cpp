@@ -4,6 +4,7 @@
 #include "cutting/mesh_conversion.h"
 #include "foundation/util/contact_handlers.h"
 #include "foundation/util/game_layers.h"
+#include "game/imover.h"
 #include "game/level_stage.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/layer_mask.h"
@@ -51,6 +52,13 @@ void AddSlab(GameObject& object, const Vector3& size, const Color& color, const 
   auto* body = object.AddComponent<platform::Rigidbody>();
   body->SetIsKinematic(true);
   body->SetUseGravity(false);
+}
+
+void SetBoardReach(::RestrictiveArea& area) {
+  constexpr float EDGE_MARGIN = 0.25f;
+  area.useRoundArea = false;
+  area.areaWidth = BOARD_SIZE.x - 2.0f * EDGE_MARGIN;
+  area.areaDepth = BOARD_SIZE.z - 2.0f * EDGE_MARGIN;
 }
 
 TriggerHandler* AddTrigger(GameObject& parent, const char* name, const Vector3& at,

@@ -8,6 +8,7 @@
 #include "platform/math/vector3.h"
 
 class LevelStage;
+struct RestrictiveArea;
 class TriggerHandler;
 namespace platform {
 class GameObject;
@@ -18,6 +19,8 @@ namespace content {
 
 // The width every kitchen stage takes along the counter.
 inline constexpr float STAGE_WIDTH = 8.0f;
+// The slab of the boards a knife works on: the cutting board and the counter's clean board.
+inline constexpr platform::Vector3 BOARD_SIZE{4.0f, 0.2f, 3.0f};
 
 platform::GameObject* Child(platform::GameObject& parent, const char* name,
                             const platform::Vector3& at,
@@ -33,6 +36,9 @@ void AddSlab(platform::GameObject& object, const platform::Vector3& size,
              const platform::Color& color, const char* name, const char* layer);
 TriggerHandler* AddTrigger(platform::GameObject& parent, const char* name,
                            const platform::Vector3& at, const platform::Vector3& size, bool active);
+// A knife's reach over a board of BOARD_SIZE around the area's anchor: all of it but a quarter
+// unit along each edge.
+void SetBoardReach(::RestrictiveArea& area);
 // The camera pose of a stage: above and in front of the utensil, looking down at it.
 platform::Transform* CameraPose(platform::GameObject& stage, const char* name, float height);
 void SetCameraSpeeds(::CameraTranslateSettings& settings);

@@ -320,7 +320,7 @@ GameRunResult RunGame(const GameOptions& options, std::ostream& out, std::ostrea
           << view->Window().Height() << "); Escape pauses, closing the window quits" << std::endl;
     }
   }
-  const bool fingerPlays = !options.window || options.autoplay;
+  const bool fingerPlays = (!options.window || options.autoplay) && (!hooks || hooks->autoplay);
   const bool realTime = options.window && !options.screenshot;
   // 0: no limit.
   long long frameLimit = 0;

@@ -70,6 +70,8 @@ inline constexpr int MAX_FRAMES_PER_CUSTOMER = 60 * 60 * 10;
 struct RunHooks {
   std::function<bool(long long frames)> beforeFrame;
   std::function<void(long long frames)> afterFrame;
+  // False keeps the autoplay's finger off, also headless: the hooks play.
+  bool autoplay = true;
 };
 
 // With --window a person plays at real speed; with --screenshot the frames are the headless

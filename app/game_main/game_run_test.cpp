@@ -11,7 +11,26 @@
 #include <set>
 #include <sstream>
 
+#include "app/game_main/finger.h"
+#include "app/game_main/screen_points.h"
+#include "cutting/cuttable.h"
+#include "cutting/cuttables_controller.h"
+#include "cutting/cutting_board.h"
+#include "cutting/cutting_board_level_stage.h"
+#include "cutting/knife.h"
+#include "game/camera_controller.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "game/restaurant.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/scene/component.h"
 #include "platform/storage/test_folder.h"
+#include "ui/game_screen.h"
+#include "ui/gui_manager.h"
+#include "ui/joystick_event_source.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
 
 namespace game_main {
 namespace {
@@ -112,6 +131,131 @@ TEST(GameRunTest, TwelveCustomersAcrossADayStoreWhatTheyPrint) {
                            ", stored level number 12"),
             std::string::npos)
       << out.str();
+}
+
+// A player's first press on the first board of a fresh run, through the touch path (platform
+// input, the cooking screen's touch area, the player controller, the knife and its mover): the
+// food is laid away from where the knife stands, the finger drags the knife over it and holds,
+// and that press cuts.
+TEST(GameRunTest, TheFirstPressOfAFreshRunDragsTheKnifeOverTheFoodAndCuts) {
+  using Phase = CuttingBoardLevelStage::CuttingBoardLevelStageState;
+  platform::TestFolder folder;
+  GameOptions options;
+  options.customers = 1;
+  options.dataDir = folder.Path();
+  enum class Step { kTapCustomer, kWaitForKnife, kSettle, kPress, kDone } step = Step::kTapCustomer;
+  Finger finger;
+  long long stepFrame = 0;
+  int presses = 0;
+  bool knifeSawThePress = false;
+  float progressBeforePress = -1.0f;
+  float progressAtRelease = -1.0f;
+  platform::Vector3 knifeAtPress, knifeAtRelease;
+  platform::Handle<Cuttable> aim;
+  RunHooks hooks;
+  hooks.autoplay = false;
+  hooks.beforeFrame = [&](long long frames) {
+    const double now = static_cast<double>(frames) / 60.0;
+    if (finger.BeforeFrame()) return true;
+    GUIManager* gui = GUIManager::InstanceIfExist();
+    CustomUI::ScreenManager* screens = gui ? gui->ScreenManager() : nullptr;
+    CustomUI::Screen* screen = screens ? screens->ActualScreen() : nullptr;
+    GameManager* game = GameManager::InstanceIfExist();
+    Restaurant* restaurant = game ? game->CurrentRestaurant() : nullptr;
+    Level* level = restaurant ? restaurant->CurrentLevel().Value().Get() : nullptr;
+    auto* board =
+        level ? dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStage().Value().Get())
+              : nullptr;
+    Knife* knife = board && board->CuttingBoard() ? board->CuttingBoard()->CurrentKnife() : nullptr;
+    CameraController* rig = level ? level->CameraController() : nullptr;
+    platform::Camera* camera = rig ? rig->CurrentCamera() : nullptr;
+    switch (step) {
+      case Step::kTapCustomer:
+        // A tap on the customer screen starts cooking.
+        if (screen && screen->CurrentScreenType() == CustomUI::ScreenType::CustomerScreen &&
+            !GUIManager::IsInputLocked() && frames - stepFrame > 60) {
+          finger.Tap(ScreenCentre(), now);
+          stepFrame = frames;
+        }
+        if (board) step = Step::kWaitForKnife;
+        break;
+      case Step::kWaitForKnife:
+        if (board && board->CurrentStageState().Value() == Phase::Cut && knife &&
+            knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut &&
+            !GUIManager::IsInputLocked()) {
+          // Lay the food in a row along the board's far side, out of the blade's reach where
+          // the knife stands, and let it settle.
+          const std::vector<Cuttable*> food = CuttablesController::Cuttables();
+          const platform::Vector3 centre = board->CuttingBoard()->CenterTransform()->Position();
+          for (std::size_t i = 0; i < food.size(); ++i) {
+            const float x =
+                -1.2f + 2.4f * static_cast<float>(i) /
+                            static_cast<float>(std::max<std::size_t>(1, food.size() - 1));
+            food[i]->GetTransform().SetPosition(centre + platform::Vector3(x, 0.5f, 0.8f));
+            if (platform::Rigidbody* body = food[i]->CachedRigidbody()) {
+              body->SetVelocity(platform::Vector3::Zero);
+              body->SetAngularVelocity(platform::Vector3::Zero);
+            }
+          }
+          if (!food.empty()) aim = food.front();
+          step = Step::kSettle;
+          stepFrame = frames;
+        }
+        break;
+      case Step::kSettle:
+        if (frames - stepFrame > 60 && knife && board) {
+          auto* area = screen ? dynamic_cast<GameScreen*>(screen) : nullptr;
+          auto* touchArea = area ? dynamic_cast<platform::Component*>(area->Joystick()) : nullptr;
+          progressBeforePress = board->StageProgress().Value();
+          knifeAtPress = knife->GetTransform().Position();
+          finger.Press(
+              FreePointOver(touchArea ? &touchArea->GetGameObject() : nullptr, ScreenCentre()));
+          ++presses;
+          step = Step::kPress;
+          stepFrame = frames;
+        }
+        break;
+      case Step::kPress: {
+        if (knife && knife->IsPointerDown()) knifeSawThePress = true;
+        // Steer the finger so the knife goes over the aimed food, as a player does.
+        const Cuttable* target = aim.Get();
+        if (knife && camera && target) {
+          platform::Vector3 to = target->Center();
+          to.y = knife->GetTransform().Position().y;
+          const platform::Vector3 from = knife->GetTransform().Position();
+          if (platform::Vector3::Distance(from, to) > 0.05f) {
+            const platform::Vector3 a = camera->WorldToScreenPoint(from);
+            const platform::Vector3 b = camera->WorldToScreenPoint(to);
+            platform::Vector2 drag{b.x - a.x, b.y - a.y};
+            const float length = drag.Magnitude();
+            if (length > 6.0f) drag = drag * (6.0f / length);
+            finger.MoveTo(finger.Position() + drag);
+          }
+        }
+        const bool cut = board && board->StageProgress().Value() > progressBeforePress;
+        if (cut || frames - stepFrame > 240) {
+          progressAtRelease = board ? board->StageProgress().Value() : -1.0f;
+          if (knife) knifeAtRelease = knife->GetTransform().Position();
+          finger.Release();
+          step = Step::kDone;
+        }
+        break;
+      }
+      case Step::kDone:
+        return false;
+    }
+    return frames < 60 * 60;
+  };
+  std::ostringstream out, err;
+  const GameRunResult result = RunGame(options, out, err, &hooks);
+  ASSERT_EQ(result.exitCode, 0) << err.str() << out.str();
+  ASSERT_EQ(step, Step::kDone) << "the board never became ready for the knife\n" << out.str();
+  EXPECT_EQ(presses, 1);
+  EXPECT_TRUE(knifeSawThePress);
+  EXPECT_EQ(progressBeforePress, 0.0f);
+  EXPECT_GT(progressAtRelease, 0.0f) << "the first press did not cut";
+  EXPECT_GT(platform::Vector3::Distance(knifeAtPress, knifeAtRelease), 0.5f)
+      << "the knife did not follow the finger over the board";
 }
 
 TEST(GameRunTest, CustomerLineNamesTheStagesAndTheirPenalties) {
