@@ -4,7 +4,8 @@
 // A utensil is created with its stage (state Loading), holds the food bodies it carries (weakly:
 // a destroyed body simply drops out), switches visible parts by state and moves only through
 // TranslateTo. Its level comes from its stage (SetLevel) or, until then, from its own parents.
-// The hand-over (PutObjectsFromTablewareContainer on the receiving utensil) ends exactly once.
+// The hand-over (PutObjectsFromTablewareContainer on the receiving utensil) ends exactly once;
+// food it takes in passes through the giving utensil only once it has left that one's trigger.
 // Every kind supplies UnloadCookedObjects and calls its callback at most once.
 #pragma once
 
