@@ -13,6 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/convex_pair_algorithm.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -186,7 +187,8 @@ class KitchenDynamicsWorld final : public btDiscreteDynamicsWorld {
 
 struct WorldImpl {
   PhysicsWorld* owner = nullptr;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolInfo()};
+  ConvexPairAlgorithm::CreateFunc convexPairs;
   KitchenDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -212,7 +214,15 @@ struct WorldImpl {
   bool pendingPlace = false;  // some own objects wait for their shape
   std::size_t shapeBuilds = 0;
 
+  // The algorithm pool's slots must hold the convex pair algorithm.
+  static btDefaultCollisionConstructionInfo PoolInfo() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_customCollisionAlgorithmMaxElementSize = sizeof(ConvexPairAlgorithm);
+    return info;
+  }
+
   WorldImpl() {
+    UseConvexPairAlgorithm(dispatcher, convexPairs);
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(Physics::Gravity()));
