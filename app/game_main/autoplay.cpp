@@ -2,6 +2,7 @@
 
 #include "app/game_main/screen_points.h"
 #include "app/game_main/stage_players.h"
+#include "game/level.h"
 #include "game/level_stage.h"
 #include "platform/ui/button.h"
 #include "shop/content_item.h"
@@ -106,6 +107,11 @@ void Autoplay::OnScreen(CustomUI::Screen* screen, double now) {
   }
 }
 
+bool SkilledChance(const StagePlay& play, double low, double high) {
+  const double p = low + (high - low) * static_cast<double>(play.skill);
+  return std::uniform_real_distribution<double>(0.0, 1.0)(play.random) < p;
+}
+
 void Autoplay::Report(const std::string& line) {
   if (_report) _report(line);
 }
@@ -197,10 +203,22 @@ void Autoplay::OnCooking(CustomUI::Screen* screen, double now) {
     _pastChops = Chops();
     _playedStage = stage;
     _player = stage ? MakeStagePlayer(stage->StageType()) : nullptr;
+    Level* level = stage ? stage->CachedLevel() : nullptr;
+    if (level && level != _skillLevel.Get()) {
+      // A new customer: how well this one's dish is played.
+      _skillLevel = level;
+      _skill = std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
+    }
+    if (_finger.IsDown()) {
+      // Every stage starts with the finger up: a press held over from the stage before would
+      // never reach this one's receivers.
+      ReleaseFinger();
+      return;
+    }
   }
   platform::Button* next = game ? Pressable(game->nextButton.Get()) : nullptr;
   if (stage && _player) {
-    const StagePlay play{*stage, game, _finger, _random, now, next != nullptr};
+    const StagePlay play{*stage, game, _finger, _random, now, next != nullptr, _skill};
     if (_player->Play(play) == StagePlayer::Status::Playing) {
       _playerBusy = true;
       _doing = _player->Doing();

@@ -8,8 +8,9 @@
 // once that player is done, and the result and day result screens' buttons once they can be
 // pressed. In the delivery room it opens and collects every box; the rate-us popup it rates (a
 // seeded number of stars) or closes, seeded. It never calls game code to move the game on; it
-// only reads state to decide where to touch. A seed varies how it plays. Nothing is touched while
-// the UI input is locked (a held finger stays down).
+// only reads state to decide where to touch. A seed varies how it plays: each customer gets a
+// skill drawn from it, and the stage players play as well as that skill allows. Nothing is touched
+// while the UI input is locked (a held finger stays down).
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@
 namespace CustomUI {
 class Screen;
 }
+class Level;
 class LevelStage;
 
 namespace game_main {
@@ -66,6 +68,9 @@ class Autoplay {
   platform::Handle<CustomUI::Screen> _screen;
   double _screenSince = 0.0;
   platform::Handle<LevelStage> _playedStage;
+  // The customer whose dish is being played and how well (drawn when the level changes).
+  platform::Handle<Level> _skillLevel;
+  float _skill = 1.0f;
   std::unique_ptr<StagePlayer> _player;
   bool _playerBusy = false;  // the player said Playing last time
   int _pastChops = 0;        // chops of players already replaced

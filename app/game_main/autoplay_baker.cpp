@@ -1,5 +1,7 @@
-// The oven's player: holds the finger down while the bar fills and lets go when the fill reaches
-// a point the seed picks: mostly inside the window, now and then too early or too late.
+// The oven's player: once the oven panel's hint is up it holds the finger down while the bar
+// fills and lets go when the fill reaches a point the seed picks around the middle of the
+// window: the less skilled the customer's cook, the wider it strays, so now and then too early
+// or too late.
 #include <random>
 
 #include "app/game_main/finger.h"
@@ -12,6 +14,7 @@
 #include "stages/dough/baker_level_stage.h"
 #include "ui/game_screen.h"
 #include "ui/joystick_event_source.h"
+#include "ui/panels/ui_level_stages.h"
 
 namespace game_main {
 
@@ -36,7 +39,8 @@ class BakerPlayer final : public StagePlayer {
         return Status::Playing;
       }
       // Where in the window (0..1 of it) or beside it to let go.
-      std::uniform_real_distribution<float> at(-0.4f, 1.4f);
+      const float spread = 0.35f + 0.9f * (1.0f - play.skill);
+      std::uniform_real_distribution<float> at(0.5f - spread, 0.5f + spread);
       const float start = event.RelativeCurvedCorrectTimeDelay();
       const float end = event.RelativeCurvedCorrectTimeDuration();
       _releaseAt = start + (end - start) * at(play.random);
@@ -46,6 +50,9 @@ class BakerPlayer final : public StagePlayer {
     }
     Finger& finger = play.finger;
     if (!finger.IsDown()) {
+      if (!TapHintShown(PanelOf<UIBakerLevelStage>(play.screen, LevelStageType::Baker))) {
+        return Status::Playing;
+      }
       auto* area =
           play.screen ? dynamic_cast<platform::Component*>(play.screen->Joystick()) : nullptr;
       finger.Press(FreePointOver(area ? &area->GetGameObject() : nullptr, ScreenCentre()));

@@ -1,8 +1,16 @@
-// The cutting board's player: holds near the centre and sweeps, so the joystick vector drives
-// the knife over the board, lifting now and then as a player does. A seed picks how much it
-// chops (half, three quarters or all of the board, within 6 to 20 s) before it is done.
+// The cutting board's player, through the board's panel: once the panel's hint is up it holds
+// near the centre and sweeps, so the joystick vector drives the knife over the board, lifting
+// now and then as a player does. The customer's skill sets how far it chops: a careful player
+// chops on for the next stars (the whole board ends the cut by itself), a clumsy one presses
+// the panel's button as soon as it pops in at the first star; the board subtracts the stars
+// missed. When even the first star (and so the button) does not come within MAX_CHOP_SECONDS it
+// leaves the board to the cooking screen's next button. Then it sweeps the pieces off the carried
+// board with the knife until the next stage starts, or for at most SWEEP_SECONDS before next is
+// pressed.
+#include <algorithm>
 #include <cmath>
 
+#include "app/game_main/autoplay_knife_sweep.h"
 #include "app/game_main/finger.h"
 #include "app/game_main/screen_points.h"
 #include "app/game_main/stage_player.h"
@@ -10,84 +18,119 @@
 #include "cutting/cutting_board_level_stage.h"
 #include "cutting/knife.h"
 #include "game/level_stage.h"
-#include "platform/scene/component.h"
+#include "platform/ui/button.h"
 #include "ui/game_screen.h"
-#include "ui/joystick_event_source.h"
+#include "ui/panels/ui_level_stages.h"
+#include "ui/ui_animated_button_wrapper.h"
 
 namespace game_main {
 
 namespace {
 
-using platform::Vector2;
 using Phase = CuttingBoardLevelStage::CuttingBoardLevelStageState;
 
 class CuttingBoardPlayer final : public StagePlayer {
  public:
-  // The longest chop of one board; the player is done after that at the latest.
-  static constexpr double MAX_CHOP_SECONDS = 20.0;
-  // One chopping press lasts this long, then the finger lifts for a moment.
-  static constexpr double HOLD_SECONDS = 1.5;
-  static constexpr double LIFT_SECONDS = 0.15;
+  // The longest chop of one board: the most careful player's patience, and when a player who
+  // has not reached the first star gives up.
+  static constexpr double MAX_CHOP_SECONDS = 24.0;
+  static constexpr double SWEEP_SECONDS = 8.0;
 
   Status Play(const StagePlay& play) override {
     auto* board = dynamic_cast<CuttingBoardLevelStage*>(&play.stage);
-    if (!board) return Status::Done;
-    const double now = play.now;
-    if (!_begun) {
-      // How much this player chops before it is done.
-      _begun = true;
-      _chopStart = now;
-      std::uniform_real_distribution<double> seconds(6.0, MAX_CHOP_SECONDS);
-      _chopSeconds = seconds(play.random);
-      std::uniform_int_distribution<int> target(0, 3);
-      const float targets[] = {0.5f, 0.75f, 1.0f, 1.0f};
-      _chopTarget = targets[target(play.random)];
+    if (!board || board->CurrentState().Value() != LevelBehaviourState::Started) {
+      return Status::Done;
     }
     const Knife* knife = board->CuttingBoard() ? board->CuttingBoard()->CurrentKnife() : nullptr;
-    const bool cutting = board->CurrentStageState().Value() == Phase::Cut &&
-                         board->CurrentState().Value() == LevelBehaviourState::Started && knife &&
-                         knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut;
-    if (!cutting) return Status::Done;
-    const float progress = board->StageProgress().Value();
-    const bool enough = progress >= _chopTarget || now - _chopStart >= _chopSeconds;
-    if (enough && play.nextPressable) return Status::Done;
-
-    Finger& finger = play.finger;
-    const Vector2 centre = ScreenCentre();
-    const double t = now - _chopStart;
-    const float reach = centre.x * 0.45f;
-    const Vector2 at{centre.x + reach * static_cast<float>(std::sin(t * 2.2)),
-                     centre.y + reach * 0.5f * static_cast<float>(std::sin(t * 0.7))};
-    if (!finger.IsDown()) {
-      if (now < _nextPress) return Status::Playing;
-      // Press where the touch area itself is hit, then sweep over the middle: the area keeps
-      // the press and receives every drag.
-      auto* area =
-          play.screen ? dynamic_cast<platform::Component*>(play.screen->Joystick()) : nullptr;
-      finger.Press(FreePointOver(area ? &area->GetGameObject() : nullptr, centre));
-      _pressedAt = now;
-      ++_chops;
-    } else if (now - _pressedAt >= HOLD_SECONDS) {
-      // Lift now and then; a press the knife missed starts over.
-      finger.Release();
-      _nextPress = now + LIFT_SECONDS;
-    } else {
-      finger.MoveTo(at);
+    const Knife::KnifeBehaviorType mode =
+        knife ? knife->CurrentKnifeBehaviorType() : Knife::KnifeBehaviorType::None;
+    const Phase phase = board->CurrentStageState().Value();
+    if (phase == Phase::Cut && mode == Knife::KnifeBehaviorType::Cut) return Chop(*board, play);
+    if (phase == Phase::CleanBoard && mode == Knife::KnifeBehaviorType::Clean) return Sweep(play);
+    if (phase == Phase::CleanBoard || _pressedDone) {
+      // The board is on its way to the next utensil: lift and wait (a board with nowhere to go
+      // is left to the next button).
+      if (play.finger.IsDown()) play.finger.Release();
+      if (_waitSince < 0.0) _waitSince = play.now;
+      if (play.now - _waitSince >= SWEEP_SECONDS && play.nextPressable) return Status::Done;
+      _doing = "waiting for the board";
+      return Status::Playing;
     }
+    return Status::Done;
+  }
+
+  const char* Doing() const override { return _doing; }
+  int Chops() const override { return _sweep.Presses() + _cleanSweep.Presses(); }
+
+ private:
+  Status Chop(CuttingBoardLevelStage& board, const StagePlay& play) {
+    auto* panel = PanelOf<UICuttingBoardLevelStage>(play.screen, LevelStageType::CuttingBoardStage);
+    const double now = play.now;
+    if (!_begun) {
+      if (!TapHintShown(panel)) {
+        _doing = "waiting for the board's hint";
+        return Status::Playing;
+      }
+      // A finger still held from the screen before presses nothing here.
+      if (play.finger.IsDown()) {
+        play.finger.Release();
+        return Status::Playing;
+      }
+      _begun = true;
+      _chopStart = now;
+      // How far this customer's cook chops: the share of the board (0: stop at the first star)
+      // and the patience for it.
+      const float skill = std::clamp(play.skill, 0.0f, 1.0f);
+      _chopTarget = skill < 0.3f ? 0.0f : std::min(1.0f, skill * 1.15f);
+      _chopSeconds = 4.0 + (MAX_CHOP_SECONDS - 4.0) * static_cast<double>(skill);
+    }
+    UIAnimatedButtonWrapper* wrapper = panel ? panel->nextStageButton.Get() : nullptr;
+    platform::Button* button = Pressable(wrapper);
+    const float progress = board.StageProgress().Value();
+    const double chopped = now - _chopStart;
+    const bool done = button && (progress >= _chopTarget || chopped >= _chopSeconds);
+    const bool givesUp = !button && chopped >= MAX_CHOP_SECONDS;
+    if (done || givesUp) {
+      if (play.finger.IsDown()) {
+        play.finger.Release();
+        return Status::Playing;
+      }
+      if (button) {
+        _doing = "pressing the board's done button";
+        if (play.finger.Tap(ScreenPointOf(*button), now)) _pressedDone = true;
+        return Status::Playing;
+      }
+      if (play.nextPressable) return Status::Done;  // no star at all: the screen's next button
+    }
+    _doing = "chopping";
+    _sweep.Step(play, now - _chopStart);
     return Status::Playing;
   }
 
-  const char* Doing() const override { return "chopping"; }
-  int Chops() const override { return _chops; }
+  Status Sweep(const StagePlay& play) {
+    if (_sweepStart < 0.0) {
+      if (play.finger.IsDown()) {
+        play.finger.Release();
+        return Status::Playing;
+      }
+      _sweepStart = play.now;
+    }
+    if (play.now - _sweepStart >= SWEEP_SECONDS && play.nextPressable) return Status::Done;
+    _doing = "sweeping the board";
+    _cleanSweep.Step(play, play.now - _sweepStart);
+    return Status::Playing;
+  }
 
- private:
   bool _begun = false;
+  bool _pressedDone = false;
   double _chopStart = 0.0;
   double _chopSeconds = 0.0;
   float _chopTarget = 1.0f;
-  double _pressedAt = 0.0;
-  double _nextPress = 0.0;
-  int _chops = 0;
+  double _sweepStart = -1.0;
+  double _waitSince = -1.0;
+  KnifeSweep _sweep;
+  KnifeSweep _cleanSweep;
+  const char* _doing = "watching the board";
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The dough stage's player: holds the piping bag down over the cake pan and circles it, so the
-// dough spreads, until the bag is empty and the stage moves on by itself.
+// The dough stage's player: once the panel's hint is up it holds the piping bag down over the cake
+// pan and circles it, so the dough spreads, until the bag is empty and the stage moves on by
+// itself.
 #include <cmath>
 
 #include "app/game_main/finger.h"
@@ -10,6 +11,7 @@
 #include "stages/dough/dough_level_stage.h"
 #include "ui/game_screen.h"
 #include "ui/joystick_event_source.h"
+#include "ui/panels/ui_level_stages.h"
 
 namespace game_main {
 
@@ -35,6 +37,9 @@ class DoughPlayer final : public StagePlayer {
       }
     }
     if (!finger.IsDown()) {
+      if (!TapHintShown(PanelOf<UIDoughLevelStage>(play.screen, LevelStageType::Dough))) {
+        return Status::Playing;  // the panel's "hold to pour" first
+      }
       auto* area =
           play.screen ? dynamic_cast<platform::Component*>(play.screen->Joystick()) : nullptr;
       finger.Press(FreePointOver(area ? &area->GetGameObject() : nullptr, centre));

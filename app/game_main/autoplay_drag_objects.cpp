@@ -1,11 +1,12 @@
-// The drag-objects stage's player: presses on one of the stage's objects where the camera shows
-// it, drags it about for a moment and lets go, twice (other objects when there are), then it is
-// done and next is pressed.
+// The drag-objects stage's player: once the panel's hint is up it presses on one of the stage's
+// objects where the camera shows it, drags it about for a moment and lets go, twice (other
+// objects when there are), then it is done and next is pressed.
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "app/game_main/finger.h"
+#include "app/game_main/screen_points.h"
 #include "app/game_main/stage_player.h"
 #include "game/camera_controller.h"
 #include "game/level.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/game_object.h"
 #include "stages/drag_objects/drag_objects_level_stage.h"
 #include "stages/drag_objects/draggable.h"
+#include "ui/panels/ui_level_stages.h"
 
 namespace game_main {
 
@@ -52,6 +54,9 @@ class DragObjectsPlayer final : public StagePlayer {
       return Status::Playing;
     }
     if (_drags >= DRAGS) return Status::Done;
+    if (!TapHintShown(PanelOf<UIDragObjectsLevelStage>(play.screen, LevelStageType::DragObjects))) {
+      return Status::Playing;  // the panel's hint first
+    }
     Level* level = stage->CachedLevel();
     const CameraController* rig = level ? level->CameraController() : nullptr;
     const platform::Camera* camera = rig ? rig->CurrentCamera() : nullptr;

@@ -1,7 +1,8 @@
 // The fridge's player: taps, one after another, the containers of the kinds the recipe wants
 // (where the camera shows them) until the landed and flying fruit reach the target; a seed
-// makes it sometimes tap once more after that (the fridge ignores it). The fridge moves on by
-// itself once the fruit has landed.
+// makes it sometimes tap once more after that (the fridge ignores it). A clumsy cook (by the
+// customer's skill) first taps a container of a kind the recipe does not want, which the scales
+// then hold against the dish. The fridge moves on by itself once the fruit has landed.
 #include <memory>
 
 #include "app/game_main/finger.h"
@@ -33,6 +34,7 @@ class FridgePlayer final : public StagePlayer {
     if (!_begun) {
       _begun = true;
       _extraTap = std::bernoulli_distribution(0.5)(play.random);
+      _wrongTap = !SkilledChance(play, 0.3, 1.0);
     }
     if (stage->CurrentState().Value() != LevelBehaviourState::Started) return Status::Playing;
     Finger& finger = play.finger;
@@ -42,7 +44,11 @@ class FridgePlayer final : public StagePlayer {
     }
     if (play.now < _nextTap) return Status::Playing;
     FridgeContainer* target = nullptr;
-    if (spawner->CanSpawnIngredients()) {
+    if (spawner->CanSpawnIngredients() && _wrongTap) {
+      _wrongTap = false;
+      target = FirstUnwanted(*stage);
+      if (!target) return Status::Playing;
+    } else if (spawner->CanSpawnIngredients()) {
       target = NextWanted(*stage);
       if (!target) return Status::Done;  // nothing left to send: let the player move on
     } else if (_extraTap) {
@@ -83,6 +89,23 @@ class FridgePlayer final : public StagePlayer {
     return nullptr;
   }
 
+  // The first container of a kind the recipe does not want that still holds something.
+  static FridgeContainer* FirstUnwanted(const FridgeLevelStage& stage) {
+    const Recipe* recipe = stage.Recipe();
+    if (!recipe) return nullptr;
+    for (FridgeContainer* container : stage.Fridge()->AllContainers()) {
+      bool wanted = false;
+      for (const RecipeIngredientInfo& info : recipe->ingredientInfos) {
+        wanted = wanted || (info.isCorrect && info.type == container->IngredientType());
+      }
+      if (wanted) continue;
+      for (const FridgeContainer::CuttableData& data : container->CuttableDatas()) {
+        if (data.isAvailable && data.ingredient.Get()) return container;
+      }
+    }
+    return nullptr;
+  }
+
   // Where the camera shows the container's tray; none off screen.
   const Vector2* ScreenPointOf(const FridgeLevelStage& stage, const FridgeContainer& container) {
     Level* level = stage.CachedLevel();
@@ -100,6 +123,7 @@ class FridgePlayer final : public StagePlayer {
 
   bool _begun = false;
   bool _extraTap = false;
+  bool _wrongTap = false;
   double _nextTap = 0.0;
   int _taps = 0;
   const char* _doing = "opening the fridge";

@@ -1,8 +1,10 @@
 // The frying pan's player: it watches the strategy the stage chose and answers what it shows,
 // through the touch area like a finger: it swipes and taps the quick-time events (strategy 1),
 // taps the swinging bar (3) and the windows of the multi-window bar (4), and holds and lifts to
-// keep the heat in its zone (5). Each event, bar and window is hit or missed by the seed (most
-// are hit), so penalties and results vary. It is busy until the stage moves on by itself.
+// keep the heat in its zone (5). A quick-time event is answered as the frying-pan panel's hint
+// shows it. Each event, bar and window is hit or missed by the seed, more often hit the more
+// skilled the customer's cook, so penalties and results vary. It is busy until the stage moves
+// on by itself.
 #include <deque>
 #include <set>
 
@@ -16,6 +18,7 @@
 #include "stages/pan/pan_controller_strategies.h"
 #include "ui/game_screen.h"
 #include "ui/joystick_event_source.h"
+#include "ui/panels/ui_frying_pan_level_stage.h"
 
 namespace game_main {
 
@@ -32,7 +35,9 @@ struct Touch {
 
 class FryingPanPlayer final : public StagePlayer {
  public:
-  static constexpr double HIT_CHANCE = 0.65;
+  // The chance to hit an event, a bar or a window, at skill 0 and at skill 1.
+  static constexpr double HIT_LOW = 0.25;
+  static constexpr double HIT_HIGH = 0.95;
 
   Status Play(const StagePlay& play) override {
     auto* stage = dynamic_cast<FryingPanLevelStage*>(&play.stage);
@@ -66,6 +71,22 @@ class FryingPanPlayer final : public StagePlayer {
   int Chops() const override { return _presses; }
 
  private:
+  static bool Hit(const StagePlay& play) { return SkilledChance(play, HIT_LOW, HIT_HIGH); }
+
+  // The event kind the panel's hint plays now; None while no hint plays. Without the panel the
+  // event's own kind.
+  static QuickTimeEventType HintedKind(const StagePlay& play, const QuickTimeEvent& event) {
+    auto* panel = PanelOf<UIFryingPanLevelStage>(play.screen, LevelStageType::FryingPanStage);
+    if (!panel) return event.EventType();
+    for (QuickTimeEventType kind :
+         {QuickTimeEventType::SwipeUp, QuickTimeEventType::SwipeRight,
+          QuickTimeEventType::SwipeLeft, QuickTimeEventType::SwipeDown, QuickTimeEventType::Tap}) {
+      const platform::ParticleSystem* hint = panel->HintEffect(kind);
+      if (hint && hint->IsPlaying()) return kind;
+    }
+    return QuickTimeEventType::None;
+  }
+
   bool Chance(const StagePlay& play, double p) {
     return std::uniform_real_distribution<double>(0.0, 1.0)(play.random) < p;
   }
@@ -138,21 +159,23 @@ class FryingPanPlayer final : public StagePlayer {
   void PlayEvents(PanControllerStrategy1& one, const StagePlay& play) {
     QuickTimeEvent* event = one.CurrentQuickTimeEvent();
     if (!event || !event->IsRunning() || _answered.count(event->Id().slot)) return;
+    const QuickTimeEventType kind = HintedKind(play, *event);
+    if (kind == QuickTimeEventType::None) return;  // the hint is not up yet
     _answered.insert(event->Id().slot);
-    if (!Chance(play, HIT_CHANCE)) {
+    if (!Hit(play)) {
       // A miss: a swipe the wrong way now and then, else too late.
-      if (event->EventType() != QuickTimeEventType::Tap && Chance(play, 0.5)) {
-        const QuickTimeEventType wrong = event->EventType() == QuickTimeEventType::SwipeUp
+      if (kind != QuickTimeEventType::Tap && Chance(play, 0.5)) {
+        const QuickTimeEventType wrong = kind == QuickTimeEventType::SwipeUp
                                              ? QuickTimeEventType::SwipeDown
                                              : QuickTimeEventType::SwipeUp;
         Swipe(play, wrong, ReactionFrames(play));
       }
       return;
     }
-    if (event->EventType() == QuickTimeEventType::Tap) {
+    if (kind == QuickTimeEventType::Tap) {
       Tap(play, ReactionFrames(play));
     } else {
-      Swipe(play, event->EventType(), ReactionFrames(play));
+      Swipe(play, kind, ReactionFrames(play));
     }
   }
 
@@ -164,7 +187,7 @@ class FryingPanPlayer final : public StagePlayer {
     }
     if (bar.get() != _bar) {
       _bar = bar.get();
-      _barHit = Chance(play, HIT_CHANCE);
+      _barHit = Hit(play);
       _barSince = play.now;
     }
     const bool above = bar->RelativeProgress().Value() > bar->ReleaseInTimeEventDesc().minThreshold;
@@ -181,7 +204,7 @@ class FryingPanPlayer final : public StagePlayer {
       _windowPlans.clear();
       for (const auto& w : bar->EventsTimes()) {
         (void)w;
-        _windowPlans.push_back(Chance(play, HIT_CHANCE) ? 1 : (Chance(play, 0.5) ? 2 : 0));
+        _windowPlans.push_back(Hit(play) ? 1 : (Chance(play, 0.5) ? 2 : 0));
       }
     }
     const float v = bar->RelativeCurvedProgress().Value();
@@ -212,7 +235,7 @@ class FryingPanPlayer final : public StagePlayer {
     }
     if (!_heatPlanned) {
       _heatPlanned = true;
-      _carefulHeat = Chance(play, 0.5);
+      _carefulHeat = SkilledChance(play, 0.2, 0.95);
     }
     const float v = timer->RelativeProgress().Value();
     const float start = timer->RelativeCorrectSpaceDelay();

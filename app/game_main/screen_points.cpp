@@ -10,6 +10,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/game_screen.h"
+#include "ui/panels/ui_level_stages.h"
 #include "ui/ui_animated_button_wrapper.h"
 
 namespace game_main {
@@ -59,6 +61,21 @@ LevelStage* RunningStage() {
   Restaurant* restaurant = game ? game->CurrentRestaurant() : nullptr;
   Level* level = restaurant ? restaurant->CurrentLevel().Value().Get() : nullptr;
   return level ? level->CurrentLevelStage().Value().Get() : nullptr;
+}
+
+UILevelStage* PanelOf(GameScreen* screen, LevelStageType type) {
+  if (!screen) return nullptr;
+  for (const auto& panel : screen->uiLevelStages) {
+    if (panel && panel->StageType() == type) return panel.Get();
+  }
+  return nullptr;
+}
+
+bool TapHintShown(const UITapHintLevelStage* panel) {
+  const MTweens::MTweenAnimation* show = panel ? panel->tapToPlayShowAnimation.Get() : nullptr;
+  if (!show) return true;
+  const MTweens::MTweenState state = show->CurrentState();
+  return state == MTweens::MTweenState::PlayedForward || state == MTweens::MTweenState::EndState;
 }
 
 }  // namespace game_main

@@ -10,6 +10,10 @@ class GameObject;
 }  // namespace platform
 class UIAnimatedButtonWrapper;
 class LevelStage;
+class GameScreen;
+class UILevelStage;
+class UITapHintLevelStage;
+enum class LevelStageType : int;
 
 namespace game_main {
 
@@ -23,5 +27,13 @@ platform::Button* Pressable(platform::Button* button);
 platform::Button* Pressable(UIAnimatedButtonWrapper* wrapper);
 // The running stage of the current level, if any.
 LevelStage* RunningStage();
+// The cooking screen's panel of that stage kind, if any.
+UILevelStage* PanelOf(GameScreen* screen, LevelStageType type);
+template <class T>
+T* PanelOf(GameScreen* screen, LevelStageType type) {
+  return dynamic_cast<T*>(PanelOf(screen, type));
+}
+// Whether the panel's tap hint has come up (a panel without a hint counts as shown).
+bool TapHintShown(const UITapHintLevelStage* panel);
 
 }  // namespace game_main

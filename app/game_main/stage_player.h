@@ -1,10 +1,12 @@
 // A stage player: the autoplay's way of playing one kind of kitchen stage.
 //
 // The autoplay makes one player per running stage (see stage_players.h) and, every frame that
-// stage runs on the cooking screen with the UI input open, calls Play. The player reads the
-// stage and the screen to decide where to touch and touches only through the finger. Play says
-// whether it is still busy; once it says Done the autoplay lifts the finger (one frame) and
-// presses the cooking screen's next button when it can be pressed.
+// stage runs on the cooking screen with the UI input open, calls Play. How well it plays is the
+// customer's skill, drawn from the run's seed once per customer: the stages score the play, so
+// a lower skill means missed stars, misses and releases beside the window, by the stages' rules.
+// The player reads the stage and the screen to decide where to touch and touches only through the
+// finger. Play says whether it is still busy; once it says Done the autoplay lifts the finger (one
+// frame) and presses the cooking screen's next button when it can be pressed.
 #pragma once
 
 #include <random>
@@ -24,7 +26,11 @@ struct StagePlay {
   std::mt19937& random;        // the run's seeded randomness
   double now = 0.0;            // seconds since the start of the run
   bool nextPressable = false;  // the next button can be pressed now
+  float skill = 1.0f;          // 0 (clumsy) .. 1 (careful), one draw per customer
 };
+
+// A seeded chance that grows with the skill: `low` at skill 0 up to `high` at skill 1.
+bool SkilledChance(const StagePlay& play, double low, double high);
 
 class StagePlayer {
  public:
