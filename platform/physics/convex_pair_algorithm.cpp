@@ -112,6 +112,11 @@ void ConvexPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
   btConvexConvexAlgorithm::processCollision(a, b, info, result);
 }
 
+bool ConvexPairAlgorithm::Prepared(const btCollisionAlgorithm* algorithm) {
+  const auto* pair = dynamic_cast<const ConvexPairAlgorithm*>(algorithm);
+  return pair && pair->_ownManifold && const_cast<ConvexPairAlgorithm*>(pair)->getManifold();
+}
+
 btCollisionAlgorithm* ConvexPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
     const btCollisionObjectWrapper* b) {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/events/test_reset.h"
+#include "platform/jobs/job_system.h"
 #include "platform/log/log.h"
 #include "platform/math/mathf.h"
+#include "platform/math/random.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collision.h"
@@ -400,6 +403,57 @@ TEST_F(PhysicsTest, HullRestsOnItsFlatFaceWithoutSinking) {
     EXPECT_NEAR(t.Position().y, rest[i], 0.003f) << i;
     EXPECT_GT((t.Rotation() * Vector3(0, 1, 0)).y, 0.99f) << i;  // flat, not rocked over
   }
+}
+
+// The poses of a pile of hulls dropped onto the ground, after `steps` steps, in a fresh engine.
+std::vector<float> PileAfter(int steps, bool serial) {
+  ResetForTests();
+  Random::InitState(12345);
+  JobSystem::SetSerial(serial);
+  std::vector<float> poses;
+  {
+    EngineSettings settings;
+    settings.frameDeltaTime = 0.02f;
+    settings.fixedDeltaTime = 0.02f;
+    Engine engine(settings);
+    GameObject* ground = GameObject::Create("ground");
+    ground->GetTransform().SetPosition({0, -0.05f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({2, 0.1f, 2});
+    std::vector<GameObject*> pieces;
+    for (int i = 0; i < 48; ++i) {
+      GameObject* piece = GameObject::Create("piece");
+      piece->GetTransform().SetPosition({0.03f * static_cast<float>(i % 4) - 0.045f,
+                                         0.03f + 0.025f * static_cast<float>(i / 4),
+                                         0.01f * static_cast<float>(i % 3)});
+      piece->GetTransform().SetRotation(
+          Quaternion::Euler(20.0f * static_cast<float>(i % 5), 40.0f * static_cast<float>(i), 0));
+      auto* hull = piece->AddComponent<MeshCollider>();
+      hull->SetConvex(true);
+      hull->SetSharedMesh(DomeMesh(0.02f));
+      piece->AddComponent<Rigidbody>();
+      pieces.push_back(piece);
+    }
+    engine.RunFrames(steps, 0.02f);
+    for (const GameObject* piece : pieces) {
+      const Vector3 p = piece->GetTransform().Position();
+      const Quaternion r = piece->GetTransform().Rotation();
+      poses.insert(poses.end(), {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
+    }
+  }
+  JobSystem::SetSerial(false);
+  ResetForTests();
+  return poses;
+}
+
+// The narrowphase of a crowded pile runs on the worker threads; every pose comes out exactly as
+// on one thread.
+TEST(PhysicsThreadsTest, PileComesOutTheSameOnWorkerThreadsAsOnOne) {
+  const std::vector<float> threaded = PileAfter(150, false);
+  const std::vector<float> serial = PileAfter(150, true);
+  ASSERT_EQ(threaded.size(), serial.size());
+  for (std::size_t i = 0; i < serial.size(); ++i) EXPECT_EQ(threaded[i], serial[i]) << i;
+  // The pile fell and settled: not a test of pieces that never met.
+  for (std::size_t i = 1; i < serial.size(); i += 7) EXPECT_LT(serial[i], 0.2f);
 }
 
 TEST_F(PhysicsTest, ShapesAreBuiltOnceWhenSetUpWithinAFrame) {

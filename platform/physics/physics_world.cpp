@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -10,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/events/test_reset.h"
+#include "platform/jobs/job_system.h"
 #include "platform/log/log.h"
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
@@ -163,14 +165,63 @@ class TouchingIslands final : public btSimulationIslandManager {
 // Keeps a pair of bodies in different islands out of the solver. Such a pair touches nowhere this
 // step (see TouchingIslands), but the solver would still take its empty manifold and with it the
 // other island's body, integrating that body twice or moving it while it sleeps.
+//
+// Convex pairs whose algorithm and manifold exist touch nothing but their own manifold: they run
+// on the worker threads after the serial pass, which creates algorithms and manifolds in pair
+// order. A pair's points depend on that pair alone, so the threads change no outcome.
 class KitchenDispatcher final : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  explicit KitchenDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&NearCallback);
+  }
+
   bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!btCollisionDispatcher::needsResponse(a, b)) return false;
     const int ta = a->getIslandTag(), tb = b->getIslandTag();
     return ta < 0 || tb < 0 || ta == tb;
   }
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override {
+    _later.clear();
+    _deferring = info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE;
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    _deferring = false;
+    if (_later.empty()) return;
+    _info = &info;
+    JobSystem::ParallelFor(0, static_cast<int>(_later.size()), PAIRS_PER_JOB,
+                           [this](int i) { Collide(*_later[static_cast<std::size_t>(i)]); });
+  }
+
+ private:
+  static constexpr int PAIRS_PER_JOB = 16;
+
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info) {
+    auto& self = static_cast<KitchenDispatcher&>(dispatcher);
+    if (self._deferring && ConvexPairAlgorithm::Prepared(pair.m_algorithm)) {
+      self._later.push_back(&pair);
+      return;
+    }
+    defaultNearCallback(pair, dispatcher, info);
+  }
+
+  // What defaultNearCallback does for a pair whose algorithm exists.
+  void Collide(btBroadphasePair& pair) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!needsCollision(o0, o1)) return;
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
+                                -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
+                                -1);
+    btManifoldResult result(&w0, &w1);
+    pair.m_algorithm->processCollision(&w0, &w1, *_info, &result);
+  }
+
+  std::vector<btBroadphasePair*> _later;
+  const btDispatcherInfo* _info = nullptr;
+  bool _deferring = false;
 };
 
 // The dynamics world with TouchingIslands in place of Bullet's island manager.
