@@ -158,11 +158,12 @@ std::vector<std::string> Names(const std::string& folder) {
   return names;
 }
 
-// Every JSON file the game and the kit keep in the data folder parses.
-void ExpectEveryFileParses(const std::string& folder) {
+// Every JSON file the game and the kit keep in the data folder parses. Right after a kill a
+// temporary file cut short may be left (`afterKill`): the next start removes it.
+void ExpectEveryFileParses(const std::string& folder, bool afterKill = false) {
   for (const std::string& name : Names(folder)) {
     if (name.find(".damaged-") != std::string::npos || name.find(".jsonl") != std::string::npos ||
-        name == "novari_settings") {
+        (afterKill && name.find(".tmp-") != std::string::npos) || name == "novari_settings") {
       continue;
     }
     const std::string text = ReadAll(folder + "/" + name);
@@ -210,7 +211,7 @@ TEST_F(MainJobResilienceTest, SigkillAtAnyPointLeavesTheLastCommittedState) {
     ASSERT_TRUE(started.has_value()) << game.Out();
     std::vector<std::pair<int, int>> states{*started};
     for (const auto& state : PrintedStates(game.Out())) states.push_back(state);
-    ExpectEveryFileParses(Data());
+    ExpectEveryFileParses(Data(), true);
 
     const RunResult next = Play(1, t.seed);
     ASSERT_EQ(next.code, 0) << next.err;
