@@ -2,10 +2,12 @@
 // through the touch area like a finger: it swipes and taps the quick-time events (strategy 1),
 // taps the swinging bar (3) and the windows of the multi-window bar (4), and holds and lifts to
 // keep the heat in its zone (5). A quick-time event is answered as the frying-pan panel's hint
-// shows it. Each event, bar and window is hit or missed by the seed, more often hit the more
-// skilled the customer's cook, so penalties and results vary. It is busy until the stage moves
+// shows it, and the swinging bar is tapped when the panel's cursor stands in the window the
+// panel's bar draws. Each event, bar and window is hit or missed by the seed, more often hit the
+// more skilled the customer's cook, so penalties and results vary. It is busy until the stage moves
 // on by itself.
 #include <deque>
+#include <optional>
 #include <set>
 
 #include "app/game_main/finger.h"
@@ -19,6 +21,7 @@
 #include "ui/game_screen.h"
 #include "ui/joystick_event_source.h"
 #include "ui/panels/ui_frying_pan_level_stage.h"
+#include "ui/ui_progress_bar.h"
 
 namespace game_main {
 
@@ -85,6 +88,24 @@ class FryingPanPlayer final : public StagePlayer {
       if (hint && hint->IsPlaying()) return kind;
     }
     return QuickTimeEventType::None;
+  }
+
+  // Where the frying-pan panel's cursor stands in the window its bar draws (the bar between its
+  // two fills): 0 at the window's start, 1 at its end, beyond them outside; none without the
+  // panel's bar.
+  static std::optional<float> CursorInPanelsWindow(const StagePlay& play) {
+    auto* panel = PanelOf<UIFryingPanLevelStage>(play.screen, LevelStageType::FryingPanStage);
+    const platform::RectTransform* rect = panel ? panel->progressBarRectTransform.Get() : nullptr;
+    const platform::RectTransform* cursor = panel ? panel->cursor.Get() : nullptr;
+    const UIProgressBar* from = panel ? panel->beforeCorrectSpace.Get() : nullptr;
+    const UIProgressBar* to = panel ? panel->correctSpace.Get() : nullptr;
+    const float w = rect ? rect->Width() : 0.0f;
+    if (!cursor || !from || !to || w <= 0.0f) return std::nullopt;
+    const float start = from->FillAmount();
+    const float end = to->FillAmount();
+    if (end <= start) return std::nullopt;
+    const float p = (cursor->GetTransform().LocalPosition().x + w / 2.0f) / w;
+    return (p - start) / (end - start);
   }
 
   bool Chance(const StagePlay& play, double p) {
@@ -191,9 +212,13 @@ class FryingPanPlayer final : public StagePlayer {
       _barSince = play.now;
     }
     const bool above = bar->RelativeProgress().Value() > bar->ReleaseInTimeEventDesc().minThreshold;
-    const bool inside = bar->CurrentState().Value() == ReleaseInTimeEvent::State::InCorrectTime;
     if (!above) return;
-    if (_barHit ? inside : (!inside && play.now - _barSince > 0.6)) Tap(play, 0);
+    const bool stageSays = bar->CurrentState().Value() == ReleaseInTimeEvent::State::InCorrectTime;
+    const std::optional<float> at = CursorInPanelsWindow(play);
+    // A hit well inside the window, a miss clearly outside it.
+    const bool inside = at ? (*at > 0.15f && *at < 0.85f) : stageSays;
+    const bool outside = at ? (*at < 0.0f || *at > 1.0f) : !stageSays;
+    if (_barHit ? inside : (outside && play.now - _barSince > 0.6)) Tap(play, 0);
   }
 
   void PlayWindows(PanControllerStrategy4& four, const StagePlay& play) {
