@@ -1,6 +1,7 @@
 # The day's road in the main job: 40 customers with seed 3 go through the day results, a
 # delivery and the rate-us popup, print a line for each, and the customers' ratings spread over
-# more than one reaction (the autoplay plays each customer's dish with its own seeded skill).
+# more than one reaction (the autoplay plays each customer's dish with its own seeded skill),
+# some of it from the stars the boards' panels let a hasty cook miss.
 # Run by CTest: cmake -DGAME=<kitchen_chop> -DWORK_DIR=<folder> -P day_road_test.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -28,6 +29,11 @@ foreach(line IN LISTS customers)
     list(APPEND reactions "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+# Only the board panel's own button ends the cut with the star penalty (the cooking screen's next
+# button skips it), so a board penalty shows the autoplay played the board through its panel.
+if(NOT out MATCHES "\n[^\n]*stages CuttingBoardStage[^\n]*  penalties 0\\.[1-9]")
+  message(FATAL_ERROR "no cutting board cost a star penalty:\n${out}")
+endif()
 list(REMOVE_DUPLICATES reactions)
 list(LENGTH reactions kinds)
 if(kinds LESS 2)
