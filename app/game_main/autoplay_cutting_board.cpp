@@ -1,12 +1,12 @@
 // The cutting board's player, through the board's panel: once the panel's hint is up it holds
 // near the centre and sweeps, so the joystick vector drives the knife over the board, lifting
 // now and then as a player does. The customer's skill sets how far it chops: a careful player
-// chops on for the next stars (the whole board ends the cut by itself), a clumsy one presses
-// the panel's button as soon as it pops in at the first star; the board subtracts the stars
-// missed. When even the first star (and so the button) does not come within MAX_CHOP_SECONDS it
-// leaves the board to the cooking screen's next button. Then it sweeps the pieces off the carried
-// board with the knife until the next stage starts, or for at most SWEEP_SECONDS before next is
-// pressed.
+// chops on for the next stars (the whole board ends the cut by itself), a clumsy one stops at
+// the first star and presses the panel's button once it has popped in; the board subtracts the
+// stars missed. When even the first star (and so the button) does not come within MAX_CHOP_SECONDS
+// it leaves the board to the cooking screen's next button. Then it sweeps the pieces off the
+// carried board with the knife until the next stage starts, or for at most SWEEP_SECONDS before
+// next is pressed.
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +35,8 @@ class CuttingBoardPlayer final : public StagePlayer {
   // has not reached the first star gives up.
   static constexpr double MAX_CHOP_SECONDS = 24.0;
   static constexpr double SWEEP_SECONDS = 8.0;
+  // How long a cook who has stopped waits for the panel's button to pop in.
+  static constexpr double BUTTON_WAIT_SECONDS = 3.0;
 
   Status Play(const StagePlay& play) override {
     auto* board = dynamic_cast<CuttingBoardLevelStage*>(&play.stage);
@@ -81,16 +83,21 @@ class CuttingBoardPlayer final : public StagePlayer {
       // How far this customer's cook chops: the share of the board (0: stop at the first star)
       // and the patience for it.
       const float skill = std::clamp(play.skill, 0.0f, 1.0f);
-      _chopTarget = skill < 0.3f ? 0.0f : std::min(1.0f, skill * 1.15f);
+      _chopTarget = std::clamp((skill - 0.35f) * 1.6f, 0.0f, 1.0f);
       _chopSeconds = 4.0 + (MAX_CHOP_SECONDS - 4.0) * static_cast<double>(skill);
     }
     UIAnimatedButtonWrapper* wrapper = panel ? panel->nextStageButton.Get() : nullptr;
     platform::Button* button = Pressable(wrapper);
     const float progress = board.StageProgress().Value();
     const double chopped = now - _chopStart;
-    const bool done = button && (progress >= _chopTarget || chopped >= _chopSeconds);
-    const bool givesUp = !button && chopped >= MAX_CHOP_SECONDS;
-    if (done || givesUp) {
+    // The first star brings the button: from then on the cook may stop and wait for it.
+    const bool starred = board.IsMinCuttingProgressReached().Value() || button;
+    const bool stops = starred && (progress >= _chopTarget || chopped >= _chopSeconds);
+    if (stops && _stoppedAt < 0.0) _stoppedAt = now;
+    // No star at all, or a button that never comes: the cooking screen's next button.
+    const bool givesUp = (!starred && chopped >= MAX_CHOP_SECONDS) ||
+                         (stops && !button && now - _stoppedAt >= BUTTON_WAIT_SECONDS);
+    if (stops || givesUp) {
       if (play.finger.IsDown()) {
         play.finger.Release();
         return Status::Playing;
@@ -100,7 +107,9 @@ class CuttingBoardPlayer final : public StagePlayer {
         if (play.finger.Tap(ScreenPointOf(*button), now)) _pressedDone = true;
         return Status::Playing;
       }
-      if (play.nextPressable) return Status::Done;  // no star at all: the screen's next button
+      if (givesUp && play.nextPressable) return Status::Done;
+      _doing = "waiting for the board's done button";
+      return Status::Playing;
     }
     _doing = "chopping";
     _sweep.Step(play, now - _chopStart);
@@ -126,6 +135,7 @@ class CuttingBoardPlayer final : public StagePlayer {
   double _chopStart = 0.0;
   double _chopSeconds = 0.0;
   float _chopTarget = 1.0f;
+  double _stoppedAt = -1.0;
   double _sweepStart = -1.0;
   double _waitSince = -1.0;
   KnifeSweep _sweep;
