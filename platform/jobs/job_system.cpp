@@ -92,15 +92,24 @@ class WorkerPool {
     {
       std::lock_guard<std::mutex> lock(_mutex);
       _batch = &batch;
-      _busyWorkers = _workerCount;
       ++_generation;
     }
-    _wake.notify_all();
+    // As many workers as there are batches beside the caller's first: a short range does not
+    // wake the whole pool.
+    const long long batches = (static_cast<long long>(end) - begin + batchSize - 1) / batchSize;
+    const long long helpers = std::min<long long>(_workerCount, batches - 1);
+    if (helpers >= _workerCount) {
+      _wake.notify_all();
+    } else {
+      for (long long i = 0; i < helpers; ++i) _wake.notify_one();
+    }
     Drain(batch);  // the caller works too
     {
+      // Workers that wake from now on find no batch: only those that took it are waited for,
+      // not every worker of a busy machine that has yet to be scheduled.
       std::unique_lock<std::mutex> lock(_mutex);
-      _done.wait(lock, [this] { return _busyWorkers == 0; });
       _batch = nullptr;
+      _done.wait(lock, [this] { return _users == 0; });
     }
     if (batch.failures > 0) {
       LogError("ParallelFor: ", batch.failures.load(), " job(s) threw; first at ",
@@ -141,11 +150,13 @@ class WorkerPool {
         if (_stopping) return;
         seen = _generation;
         batch = _batch;
+        if (batch != nullptr) ++_users;
       }
-      if (batch != nullptr) Drain(*batch);
+      if (batch == nullptr) continue;
+      Drain(*batch);
       {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (--_busyWorkers == 0) _done.notify_one();
+        if (--_users == 0) _done.notify_one();
       }
     }
   }
@@ -159,7 +170,7 @@ class WorkerPool {
   std::condition_variable _done;
   Batch* _batch = nullptr;
   unsigned _generation = 0;
-  int _busyWorkers = 0;
+  int _users = 0;  // workers draining the current batch
   bool _stopping = false;
 };
 

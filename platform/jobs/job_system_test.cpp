@@ -35,6 +35,22 @@ TEST_F(JobSystemTest, EveryIndexRunsExactlyOnce) {
   }
 }
 
+// Workers that wake late find no batch to join; none of a call's jobs runs after it returned.
+TEST_F(JobSystemTest, BackToBackCallsFinishEveryIndexBeforeReturning) {
+  std::atomic<int> current{-1};
+  std::atomic<int> strays{0};
+  for (int call = 0; call < 2000; ++call) {
+    current = call;
+    std::atomic<int> ran{0};
+    ASSERT_TRUE(JobSystem::ParallelFor(0, 32, 1, [&](int) {
+      if (current.load() != call) strays.fetch_add(1);
+      ran.fetch_add(1);
+    }));
+    ASSERT_EQ(ran.load(), 32) << call;
+  }
+  EXPECT_EQ(strays.load(), 0);
+}
+
 TEST_F(JobSystemTest, ThrowingJobIsLoggedAndOthersStillRun) {
   LogCapture capture;
   std::atomic<int> ran{0};
