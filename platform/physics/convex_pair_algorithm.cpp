@@ -112,9 +112,17 @@ void ConvexPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
   btConvexConvexAlgorithm::processCollision(a, b, info, result);
 }
 
-bool ConvexPairAlgorithm::Prepared(const btCollisionAlgorithm* algorithm) {
-  const auto* pair = dynamic_cast<const ConvexPairAlgorithm*>(algorithm);
-  return pair && pair->_ownManifold && const_cast<ConvexPairAlgorithm*>(pair)->getManifold();
+bool ConvexPairAlgorithm::Prepared(const btBroadphasePair& pair) {
+  if (!pair.m_algorithm) return false;
+  // Only a pair of hulls and boxes can hold one: the others need no type check.
+  for (const btBroadphaseProxy* proxy : {pair.m_pProxy0, pair.m_pProxy1}) {
+    const int type = static_cast<const btCollisionObject*>(proxy->m_clientObject)
+                         ->getCollisionShape()
+                         ->getShapeType();
+    if (type != CONVEX_HULL_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) return false;
+  }
+  auto* algorithm = dynamic_cast<ConvexPairAlgorithm*>(pair.m_algorithm);
+  return algorithm && algorithm->_ownManifold && algorithm->getManifold();
 }
 
 btCollisionAlgorithm* ConvexPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(

@@ -30,9 +30,9 @@ class ConvexPairAlgorithm final : public btConvexConvexAlgorithm {
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo& info, btManifoldResult* result) override;
 
-  // Whether `algorithm` is one of these with its own manifold made: processing it then changes
-  // that manifold only, so pairs like it may run at the same time.
-  static bool Prepared(const btCollisionAlgorithm* algorithm);
+  // Whether the algorithm of `pair` is one of these with its own manifold made: processing it
+  // then changes that manifold only, so pairs like it may run at the same time.
+  static bool Prepared(const btBroadphasePair& pair);
 
   struct CreateFunc final : btCollisionAlgorithmCreateFunc {
     btGjkEpaPenetrationDepthSolver solver;

@@ -194,12 +194,13 @@ class KitchenDispatcher final : public btCollisionDispatcher {
   }
 
  private:
-  static constexpr int PAIRS_PER_JOB = 16;
+  // Fewer pairs than this run on the calling thread (JobSystem runs one batch inline).
+  static constexpr int PAIRS_PER_JOB = 64;
 
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                            const btDispatcherInfo& info) {
     auto& self = static_cast<KitchenDispatcher&>(dispatcher);
-    if (self._deferring && ConvexPairAlgorithm::Prepared(pair.m_algorithm)) {
+    if (self._deferring && ConvexPairAlgorithm::Prepared(pair)) {
       self._later.push_back(&pair);
       return;
     }
