@@ -545,6 +545,40 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicOne) {
 namespace platform {
 namespace {
 
+// A box parented under a moving kinematic tray rides on it: the tray's move takes it along, and
+// the tray does not push it by that move a second time. A box that only lies on the tray is
+// still pushed by it.
+TEST_F(PhysicsTest, BodyCarriedByAMovingKinematicParentRidesWithoutBeingPushed) {
+  GameObject* tray = GameObject::Create("tray");
+  GameObject* slab = GameObject::Create("slab", &tray->GetTransform());
+  slab->GetTransform().SetLocalPosition({0, -0.05f, 0});
+  slab->AddComponent<BoxCollider>()->SetSize({2, 0.1f, 2});
+  tray->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  GameObject* held = GameObject::Create("held", &tray->GetTransform());
+  Rigidbody* carried = MakeBox("carried", {-0.5f, 0.026f, 0}, 0.05f);
+  carried->GetTransform().SetParent(&held->GetTransform());
+  Rigidbody* loose = MakeBox("loose", {0.5f, 0.026f, 0}, 0.05f);
+  Steps(50);
+  const Vector3 local = carried->GetTransform().LocalPosition();
+
+  // Up and sideways by a metre in half a second, tilting a little, then still.
+  for (int i = 1; i <= 25; ++i) {
+    const float t = static_cast<float>(i) / 25.0f;
+    const float a = t * t * (3.0f - 2.0f * t);
+    tray->GetTransform().SetPosition(Vector3(0.6f, 0.8f, 0) * a);
+    tray->GetTransform().SetEulerAngles({0, 0, 8.0f * a});
+    Steps(1);
+  }
+  Steps(1);
+  EXPECT_LT(Vector3::Distance(carried->GetTransform().LocalPosition(), local), 0.01f);
+  EXPECT_LT(carried->Velocity().Magnitude(), 0.2f);
+  Steps(50);
+  EXPECT_LT(Vector3::Distance(carried->GetTransform().LocalPosition(), local), 0.02f)
+      << "the tray's stop must not throw it";
+  // The loose box was lifted by the tray's push.
+  EXPECT_GT(loose->GetTransform().Position().y, 0.5f);
+}
+
 TEST_F(PhysicsTest, ContinuousDetectionStopsFastBodyAtThinWall) {
   Physics::SetGravity(Vector3::Zero);
   GameObject* wall = GameObject::Create("wall");

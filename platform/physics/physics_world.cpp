@@ -226,6 +226,12 @@ class KitchenDispatcher final : public btCollisionDispatcher {
 };
 
 // The dynamics world with TouchingIslands in place of Bullet's island manager.
+//
+// A dynamic body below a kinematic body's object is carried: the move of its parents already
+// takes it along (a teleport), so the carrier's motion must not also push it. While the solver
+// runs, such a body moves with its carrier's velocity on top of its own, so touching the carrier
+// gives no impulse from the carrier's move; the carrier's share is taken off again before the
+// body is integrated.
 class KitchenDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   KitchenDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -234,6 +240,38 @@ class KitchenDynamicsWorld final : public btDiscreteDynamicsWorld {
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
     m_islandManager = new (btAlignedAlloc(sizeof(TouchingIslands), 16)) TouchingIslands();
+  }
+
+  struct Carried {
+    btRigidBody* body;
+    const btRigidBody* carrier;
+    btVector3 linear{0, 0, 0};
+    btVector3 angular{0, 0, 0};
+  };
+  // Filled before each step, emptied after it.
+  std::vector<Carried> carried;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    // The carriers' velocities are known now (saved from their moves for this step).
+    for (Carried& c : carried) {
+      c.angular = c.carrier->getAngularVelocity();
+      c.linear =
+          c.carrier->getLinearVelocity() +
+          c.angular.cross(c.body->getCenterOfMassPosition() - c.carrier->getCenterOfMassPosition());
+      c.body->setLinearVelocity(c.body->getLinearVelocity() + c.linear);
+      c.body->setAngularVelocity(c.body->getAngularVelocity() + c.angular);
+    }
+  }
+
+  void integrateTransforms(btScalar timeStep) override {
+    for (const Carried& c : carried) {
+      c.body->setLinearVelocity(c.body->getLinearVelocity() - c.linear);
+      c.body->setAngularVelocity(c.body->getAngularVelocity() - c.angular);
+    }
+    carried.clear();
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
   }
 };
 
@@ -662,13 +700,17 @@ struct WorldImpl {
       }
     }
 
+    // Every body's pending pose first: a body moved below it is then seen moved this step.
+    for (Rigidbody* rb : bodies) {
+      BodyState& b = *rb->_state;
+      if (!b.hasPendingPose) continue;
+      rb->GetTransform().SetPositionAndRotation(b.pendingPosition, b.pendingRotation);
+      b.hasPendingPose = false;
+    }
+    world.carried.clear();
     for (Rigidbody* rb : bodies) {
       BodyState& b = *rb->_state;
       Transform& t = rb->GetTransform();
-      if (b.hasPendingPose) {
-        t.SetPositionAndRotation(b.pendingPosition, b.pendingRotation);
-        b.hasPendingPose = false;
-      }
       if (b.compoundDirty) RebuildBody(rb);
       ApplyGravityFlag(rb, g);
       const int layer = rb->GetGameObject().Layer();
@@ -684,15 +726,30 @@ struct WorldImpl {
         b.motion->setWorldTransform(xf);
         b.body->activate(true);
       } else {
-        // Moved by game code: teleport, keeping the velocity.
+        // Moved by game code or with its parents: teleport, keeping the velocity.
         b.body->setWorldTransform(xf);
         b.body->setInterpolationWorldTransform(xf);
         b.motion->setWorldTransform(xf);
         b.body->activate(true);
+        if (Rigidbody* carrier = Carrier(rb)) {
+          world.carried.push_back({b.body.get(), carrier->_state->body.get()});
+        }
       }
       b.lastPosition = pos;
       b.lastRotation = rot;
     }
+  }
+
+  // The kinematic body whose object is the nearest body above `rb`'s object, if any.
+  Rigidbody* Carrier(const Rigidbody* rb) const {
+    for (const Transform* t = rb->GetTransform().Parent(); t; t = t->Parent()) {
+      Rigidbody* above = t->GetGameObject().GetComponent<Rigidbody>();
+      if (!above || !above->_state || above->_state->world != owner || !above->_state->inWorld) {
+        continue;
+      }
+      return above->IsKinematic() ? above : nullptr;
+    }
+    return nullptr;
   }
 
   void PostStep() {

@@ -3,9 +3,11 @@
 // A dynamic body owns its world pose: after every step the world writes the pose back to the
 // transform, and re-parenting never moves it; a transform moved by game code between steps
 // teleports the body (velocity kept). A kinematic body follows its transform every step and
-// pushes dynamic bodies. Centre of mass and inertia come from the colliders' shapes. Drag is a
-// per-second coefficient: speed falls by exp(-drag * t). Angular velocity is in radians per
-// second. Forces added between steps act in the next step.
+// pushes dynamic bodies. A dynamic body below a kinematic body's object rides with it: the
+// carrier's moves take it along without also pushing it, and its velocity is relative to the
+// carrier; other bodies push it as usual. Centre of mass and inertia come from the colliders'
+// shapes. Drag is a per-second coefficient: speed falls by exp(-drag * t). Angular velocity is in
+// radians per second. Forces added between steps act in the next step.
 #pragma once
 
 #include <memory>
