@@ -289,10 +289,19 @@ void TablewareContainer::PutObjectsFromTablewareContainer(ITablewareContainer* o
 
   if (TriggerHandler* giving = state->otherTrigger.Get()) {
     giving->GetGameObject().SetActive(true);
-    giving->OnContactEnterEvent().Add(*this, [state](TriggerHandler*, Collider* entering) {
+    giving->OnContactEnterEvent().Add(*this, [this, state](TriggerHandler*, Collider* entering) {
       std::erase_if(state->left, [entering](const Handle<Collider>& l) {
         return !l.IsAlive() || l.Get() == entering;
       });
+      // Loose food that lies in the giving utensil (it was in the air when that one gathered,
+      // or fell back onto it) is waited for like the food it holds.
+      Rigidbody* body = entering ? entering->AttachedRigidbody() : nullptr;
+      if (state->unloaded || !body || body->IsKinematic() || Holds(body)) return;
+      std::vector<Handle<Rigidbody>>* list = state->List();
+      if (std::none_of(list->begin(), list->end(),
+                       [body](const Handle<Rigidbody>& b) { return b.Get() == body; })) {
+        list->emplace_back(body);
+      }
     });
     giving->OnContactExitEvent().Add(
         *this, [this, state, finish](TriggerHandler*, Collider* leaving) {

@@ -6,6 +6,8 @@
 // TranslateTo. Its level comes from its stage (SetLevel) or, until then, from its own parents.
 // The hand-over (PutObjectsFromTablewareContainer on the receiving utensil) ends exactly once;
 // food it takes in passes through the giving utensil only once it has left that one's trigger.
+// Loose food that enters the giving utensil's trigger during the hand-over counts as held by it
+// until it leaves again, so nothing is left lying on a utensil that is carried away.
 // Every kind supplies UnloadCookedObjects and calls its callback at most once.
 #pragma once
 

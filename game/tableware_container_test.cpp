@@ -264,6 +264,30 @@ TEST_F(HandOverTest, EndsOnceWhenTheLastHeldBodyHasLeft) {
   EXPECT_EQ(_receiving->CookedObjects(), (std::vector<platform::Rigidbody*>{a, b}));
 }
 
+// A piece that was in the air when the board gathered its food lands on it during the hand-over:
+// the hand-over waits until it has left the board too.
+TEST_F(HandOverTest, LooseFoodLandingOnTheGivingUtensilIsWaitedFor) {
+  platform::Rigidbody* held = MakeFood("held", {});
+  platform::Rigidbody* late = MakeFood("late", {});
+  platform::Rigidbody* knife = MakeFood("knife", {});
+  knife->SetIsKinematic(true);
+  _giving->PutCookedObjectsInside({held});
+  int done = 0;
+  _receiving->PutObjectsFromTablewareContainer(_giving, [&] { ++done; });
+  Enter(_giving, held);
+  Enter(_giving, late);
+  Enter(_giving, knife);
+  EXPECT_EQ(_giving->CookedObjects(), (std::vector<platform::Rigidbody*>{held, late}));
+  Enter(_receiving, held);
+  Exit(_giving, held);
+  EXPECT_EQ(done, 0) << "the late piece still lies on the board";
+  Exit(_giving, late);
+  EXPECT_EQ(done, 1);
+  // Once the hand-over has ended, nothing more is counted.
+  Enter(_giving, late);
+  EXPECT_TRUE(_giving->CookedObjects().empty());
+}
+
 TEST_F(HandOverTest, DestroyedBodyCountsAsHavingLeft) {
   platform::Rigidbody* a = MakeFood("a", {});
   platform::Rigidbody* b = MakeFood("b", {});
