@@ -42,6 +42,8 @@ using platform::Transform;
 using platform::Vector3;
 
 const Vector3 PLATE_SIZE(3.0f, 0.12f, 3.0f);
+// Wider than the board's pouring edge: pieces from the board's sides land inside the wall.
+const Vector3 BOWL_SIZE(BOARD_SIZE.z + 1.0f, 0.12f, BOARD_SIZE.z + 2.0f);
 constexpr float BOWL_RIM_HEIGHT = 0.6f;
 
 }  // namespace
@@ -119,20 +121,21 @@ namespace {
 // poses, drag ramp, the scales that weigh fruit landing on it, and the tip timeline that
 // empties it.
 Plate* AddServingPlate(GameObject& root, bool rim) {
+  const Vector3 slab = rim ? BOWL_SIZE : PLATE_SIZE;
   GameObject* plateObject = Child(root, "Plate", Vector3::Zero);
-  AddSlab(*plateObject, PLATE_SIZE, Color(0.95f, 0.95f, 0.97f), "PlateSlab", GameLayers::PLATE);
+  AddSlab(*plateObject, slab, Color(0.95f, 0.95f, 0.97f), "PlateSlab", GameLayers::PLATE);
   if (rim) {
     // A bowl's wall keeps what drops in from rolling off again.
     const float h = BOWL_RIM_HEIGHT, t = 0.1f;
-    const float x = PLATE_SIZE.x * 0.5f, z = PLATE_SIZE.z * 0.5f;
+    const float x = slab.x * 0.5f, z = slab.z * 0.5f;
     const struct {
       const char* name;
       Vector3 at;
       Vector3 size;
-    } walls[] = {{"RimLeft", {-x, h * 0.5f, 0.0f}, {t, h, PLATE_SIZE.z}},
-                 {"RimRight", {x, h * 0.5f, 0.0f}, {t, h, PLATE_SIZE.z}},
-                 {"RimFront", {0.0f, h * 0.5f, -z}, {PLATE_SIZE.x, h, t}},
-                 {"RimBack", {0.0f, h * 0.5f, z}, {PLATE_SIZE.x, h, t}}};
+    } walls[] = {{"RimLeft", {-x, h * 0.5f, 0.0f}, {t, h, slab.z}},
+                 {"RimRight", {x, h * 0.5f, 0.0f}, {t, h, slab.z}},
+                 {"RimFront", {0.0f, h * 0.5f, -z}, {slab.x, h, t}},
+                 {"RimBack", {0.0f, h * 0.5f, z}, {slab.x, h, t}}};
     for (const auto& wall : walls) {
       GameObject* o = Child(*plateObject, wall.name, wall.at);
       PutOnLayer(*o, GameLayers::PLATE);
@@ -143,7 +146,7 @@ Plate* AddServingPlate(GameObject& root, bool rim) {
   auto* plate = plateObject->AddComponent<Plate>();
   plate->defaultTransform = &plateObject->GetTransform();
   plate->unloadTransform =
-      &Child(*plateObject, "Unload", Vector3(-PLATE_SIZE.x * 0.5f, 0, 0))->GetTransform();
+      &Child(*plateObject, "Unload", Vector3(-slab.x * 0.5f, 0, 0))->GetTransform();
   // Where an arriving utensil's pouring anchor stops, tilted so its food slides off that
   // anchor: over the middle of the plate.
   plate->unloadContainerTransform =
@@ -154,9 +157,9 @@ Plate* AddServingPlate(GameObject& root, bool rim) {
   SetCameraSpeeds(plate->cameraTranslateSettings);
   plate->detectObjectsTriggerHandler =
       AddTrigger(*plateObject, "DetectObjects", Vector3(0, 1.5f, 0),
-                 Vector3(PLATE_SIZE.x + 1.0f, 3.0f, PLATE_SIZE.z + 1.0f), false);
+                 Vector3(slab.x + 1.0f, 3.0f, slab.z + 1.0f), false);
   plate->triggerHandler = AddTrigger(*plateObject, "PlateTrigger", Vector3(0, 1.0f, 0),
-                                     Vector3(PLATE_SIZE.x, 2.0f, PLATE_SIZE.z), true);
+                                     Vector3(slab.x, 2.0f, slab.z), true);
   plate->objectParentTransform = &Child(*plateObject, "Objects", Vector3::Zero)->GetTransform();
   plate->objectsDrag = {1.0f, 3.0f};
   plate->objectsAngularDrag = {1.0f, 3.0f};
@@ -165,7 +168,7 @@ Plate* AddServingPlate(GameObject& root, bool rim) {
   plate->removeTranslateSettings.duration = 0.5f;
   // After a fridge, the fridge's fruit lands here and is weighed.
   plateObject->AddComponent<KitchenScalesContainer>()->ingredientsTargetAreaBounds = {
-      Vector3(0.0f, 1.0f, 0.0f), Vector3(PLATE_SIZE.x * 0.3f, 0.2f, PLATE_SIZE.z * 0.3f)};
+      Vector3(0.0f, 1.0f, 0.0f), Vector3(slab.x * 0.3f, 0.2f, slab.z * 0.3f)};
 
   // Unloading tips the plate and back; the tip's end state ends the emptying.
   GameObject* tilt = Child(*plateObject, "Tilt", Vector3::Zero);

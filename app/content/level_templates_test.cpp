@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "app/content/content_test_fixture.h"
+#include "app/content/template_parts.h"
 #include "cutting/cuttable.h"
 #include "cutting/cuttables_controller.h"
 #include "cutting/cutting_board.h"
@@ -16,6 +18,7 @@
 #include "game/level.h"
 #include "game/level_manager.h"
 #include "game/level_stage.h"
+#include "game/live_cuttables.h"
 #include "game/player_controller.h"
 #include "game/recipe_manager.h"
 #include "game/resource_manager.h"
@@ -27,6 +30,11 @@
 #include "stages/serving/plate_level_stage.h"
 
 namespace {
+
+// An offset from the bowl's floor that lies inside its wall (4 by 5) and below its rim.
+bool InTheBowl(const platform::Vector3& d) {
+  return std::abs(d.x) < 2.0f && std::abs(d.z) < 2.5f && d.y > 0.0f && d.y < 1.0f;
+}
 
 class LevelTemplatesTest : public ContentFixture {
  protected:
@@ -191,11 +199,90 @@ TEST_F(LevelTemplatesTest, TheBoardTipsAllItsFoodIntoTheBowl) {
   const platform::Vector3 floor = bowl->GetTransform().Position();
   for (const platform::Transform* piece : food) {
     const platform::Vector3 d = piece->Position() - floor;
-    EXPECT_TRUE(std::abs(d.x) < 1.5f && std::abs(d.z) < 1.5f && d.y > 0.0f && d.y < 1.0f)
-        << piece->GetGameObject().Name() << " ended at " << d.x << ", " << d.y << ", " << d.z
-        << " from the bowl";
+    EXPECT_TRUE(InTheBowl(d)) << piece->GetGameObject().Name() << " ended at " << d.x << ", " << d.y
+                              << ", " << d.z << " from the bowl";
   }
   EXPECT_EQ(bowl->CookedObjects().size(), food.size());
+}
+
+// Cut food on the board: the pieces lying on it ride on it while it is carried and tipped, and
+// all of them end in the bowl (none hops off on the way or is left on the board as it lifts).
+TEST_F(LevelTemplatesTest, EveryCutPieceOnTheBoardRidesItIntoTheBowl) {
+  platform::PhysicsWorld::Get();
+  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
+  ASSERT_NE(recipe, nullptr);
+  const struct {
+    IngredientType kind;
+    std::vector<float> xs;
+    float cutSeconds;
+  } cases[] = {{IngredientType::Tomato, {-0.6f, 0.6f}, 2.0f},
+               {IngredientType::Tomato, {-0.8f, 0.0f, 0.8f}, 3.0f},
+               {IngredientType::Carrot, {-0.5f, 0.5f}, 2.5f},
+               {IngredientType::Cucumber, {-0.4f, 0.4f}, 3.0f},
+               {IngredientType::Tomato, {-1.0f, 1.0f}, 1.5f},
+               {IngredientType::Carrot, {-0.8f, 0.0f, 0.8f}, 3.0f},
+               {IngredientType::Eggplant, {-0.5f, 0.5f}, 2.0f},
+               {IngredientType::Banana, {-0.6f, 0.6f}, 2.5f},
+               {IngredientType::Tomato, {-0.3f, 0.3f}, 4.0f},
+               {IngredientType::Onion, {-0.6f, 0.6f}, 2.0f}};
+  std::size_t piecesOnBoard = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    SCOPED_TRACE(c.xs.size());
+    Level* level = nullptr;
+    ASSERT_TRUE(LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* l) { level = l; }));
+    level->InitializeLevel(recipe, _camera, _player);
+    const std::vector<LevelStage*> stages = level->CurrentLevelStages();
+    auto* stage = dynamic_cast<CuttingBoardLevelStage*>(stages.front());
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stages[1]->StageType(), LevelStageType::Bowl);
+    const platform::Transform& board = stage->CuttingBoard()->GetTransform();
+    for (float x : c.xs) {
+      platform::GameObject* food = ResourceManager::Instance()->CreateIngredient(c.kind, nullptr);
+      ASSERT_NE(food, nullptr);
+      food->GetTransform().SetPosition(board.Position() + platform::Vector3(x, 0.5f, 0.0f));
+    }
+    RunFor(1.0f);
+    level->StartLevel();
+    Knife* knife = stage->CuttingBoard()->CurrentKnife();
+    ASSERT_TRUE(RunUntil(
+        [&] { return knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut; }, 300));
+    knife->PointerDown(platform::Vector3::Zero);
+    RunFor(c.cutSeconds);
+    knife->PointerUp(platform::Vector3::Zero);
+    RunFor(1.0f);
+    // The pieces lying on the board; what the cut threw off it or into the air is not the
+    // carry's to save.
+    std::vector<platform::Rigidbody*> onBoard;
+    for (const LiveCuttable& piece : LiveCuttables::List()) {
+      const platform::Vector3 d = board.InverseTransformPoint(piece.body->WorldCenterOfMass());
+      if (std::abs(d.x) < content::BOARD_SIZE.x * 0.5f &&
+          std::abs(d.z) < content::BOARD_SIZE.z * 0.5f && d.y > -0.1f && d.y < 0.5f &&
+          piece.body->Velocity().Magnitude() < 0.5f) {
+        onBoard.push_back(piece.body);
+      }
+    }
+    piecesOnBoard += onBoard.size();
+    stage->StartClearStage();
+    ASSERT_TRUE(
+        RunUntil([&] { return level->CurrentLevelStage().Value().Get() == stages[1]; }, 60 * 10));
+    RunFor(1.5f);
+
+    const ::TablewareContainer* bowl = stages[1]->TablewareContainer();
+    const platform::Vector3 floor = bowl->GetTransform().Position();
+    for (const platform::Rigidbody* piece : onBoard) {
+      const platform::Vector3 d = piece->WorldCenterOfMass() - floor;
+      EXPECT_TRUE(InTheBowl(d)) << piece->GetGameObject().Name() << " ended at " << d.x << ", "
+                                << d.y << ", " << d.z << " from the bowl";
+    }
+    const std::vector<platform::Rigidbody*> held = bowl->CookedObjects();
+    for (const platform::Rigidbody* piece : onBoard) {
+      EXPECT_NE(std::find(held.begin(), held.end(), piece), held.end());
+    }
+    platform::Destroy(&level->GetGameObject());
+    RunFrames(1);
+  }
+  EXPECT_GT(piecesOnBoard, 2 * std::size(cases)) << "the food is cut";
 }
 
 }  // namespace
