@@ -200,7 +200,8 @@ TEST_F(PhysicsTest, ReportsComeInObjectIdOrder) {
   auto* log = zone->AddComponent<ContactLog>();
   std::vector<Collider*> boxes;
   for (int i = 0; i < 12; ++i) {
-    Rigidbody* body = MakeBox(("b" + std::to_string(i)).c_str(), {0.1f * (i - 6), 0, 0});
+    const std::string name = std::string("b").append(std::to_string(i));
+    Rigidbody* body = MakeBox(name.c_str(), {0.1f * (i - 6), 0, 0});
     body->SetIsKinematic(true);
     boxes.push_back(body->GetGameObject().GetComponent<Collider>());
   }
