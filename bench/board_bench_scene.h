@@ -1,7 +1,10 @@
-// Shared by the cutting-board benchmarks: an engine with the game's content, and the cutting
-// that fills the board with pieces.
+// Shared by the cutting-board benchmarks: an engine with the game's content, the salad level's
+// cutting board, and the cutting that fills the board with pieces.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -10,6 +13,13 @@
 #include "app/content/ingredient_templates.h"
 #include "cutting/cuttable.h"
 #include "cutting/cuttables_controller.h"
+#include "cutting/cutting_board.h"
+#include "cutting/cutting_board_level_stage.h"
+#include "game/camera_controller.h"
+#include "game/level.h"
+#include "game/level_manager.h"
+#include "game/player_controller.h"
+#include "game/recipe_manager.h"
 #include "platform/events/test_reset.h"
 #include "platform/log/log.h"
 #include "platform/math/plane.h"
@@ -88,6 +98,50 @@ inline void CutUntil(platform::Engine& engine, std::size_t count) {
     }
     engine.RunFrames(2);
   }
+}
+
+// The salad recipe's level, built and initialised; its first stage is the cutting board. Null
+// (the benchmark skipped with why) when the content does not give one.
+inline CuttingBoardLevelStage* BuildBoardLevel(benchmark::State& state, Level*& level) {
+  auto* rig = platform::GameObject::Create("CameraRig")->AddComponent<CameraController>();
+  auto* player = platform::GameObject::Create("Player")->AddComponent<PlayerController>();
+  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
+  level = nullptr;
+  if (!recipe ||
+      !LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* built) { level = built; }) ||
+      !level) {
+    state.SkipWithError("the kitchen level could not be built");
+    return nullptr;
+  }
+  level->InitializeLevel(recipe, rig, player);
+  auto* stage = dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStages().front());
+  if (!stage || !stage->CuttingBoard()) {
+    state.SkipWithError("the level has no cutting board");
+    return nullptr;
+  }
+  return stage;
+}
+
+// About ten pieces per ingredient: whole ingredients dropped in a grid over the 4 x 3 board at
+// `top`, a second to fall, then cut until `count` pieces lie about. False (the benchmark skipped)
+// without ingredient designs.
+inline bool FillBoard(benchmark::State& state, platform::Engine& engine, const Vector3& top,
+                      std::size_t count) {
+  const auto& designs = content::IngredientDesigns();
+  if (designs.empty()) {
+    state.SkipWithError("no ingredient designs");
+    return false;
+  }
+  const std::size_t ingredients = std::max<std::size_t>(2, count / 10);
+  for (std::size_t i = 0; i < ingredients; ++i) {
+    const float x = -1.5f + static_cast<float>(i % 4);
+    const float z = -1.0f + static_cast<float>((i / 4) % 3);
+    const float y = 0.5f + 0.6f * static_cast<float>(i % 2) + 1.0f * static_cast<float>(i / 12);
+    SpawnIngredient(designs[i % designs.size()], top + Vector3(x, y, z));
+  }
+  engine.RunFor(1.0f);
+  CutUntil(engine, count);
+  return true;
 }
 
 }  // namespace bench_board

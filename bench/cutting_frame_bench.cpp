@@ -46,8 +46,9 @@ namespace {
 using platform::Vector3;
 
 constexpr int FRAMES = 120;
+using bench_board::BuildBoardLevel;
 using bench_board::ContentEngine;
-using bench_board::CutUntil;
+using bench_board::FillBoard;
 using bench_board::FRAME;
 using bench_board::SpawnIngredient;
 
@@ -92,39 +93,11 @@ void CuttingBoardFrame(benchmark::State& state, bool chop) {
   const auto count = static_cast<std::size_t>(state.range(0));
   ContentEngine scene;
   platform::Engine& engine = scene.Engine();
-  auto* camera = platform::GameObject::Create("CameraRig")->AddComponent<CameraController>();
-  auto* player = platform::GameObject::Create("Player")->AddComponent<PlayerController>();
-  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
   Level* level = nullptr;
-  if (!recipe ||
-      !LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* built) { level = built; }) ||
-      !level) {
-    state.SkipWithError("the kitchen level could not be built");
-    return;
-  }
-  level->InitializeLevel(recipe, camera, player);
-  auto* stage = dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStages().front());
-  if (!stage || !stage->CuttingBoard()) {
-    state.SkipWithError("the level has no cutting board");
-    return;
-  }
-
-  // About ten pieces per ingredient, dropped in a grid over the 4 x 3 board.
+  CuttingBoardLevelStage* stage = BuildBoardLevel(state, level);
+  if (!stage) return;
   const Vector3 top = stage->CuttingBoard()->GetTransform().Position();
-  const auto& designs = content::IngredientDesigns();
-  if (designs.empty()) {
-    state.SkipWithError("no ingredient designs");
-    return;
-  }
-  const std::size_t ingredients = std::max<std::size_t>(2, count / 10);
-  for (std::size_t i = 0; i < ingredients; ++i) {
-    const float x = -1.5f + static_cast<float>(i % 4);
-    const float z = -1.0f + static_cast<float>((i / 4) % 3);
-    const float y = 0.5f + 0.6f * static_cast<float>(i % 2) + 1.0f * static_cast<float>(i / 12);
-    SpawnIngredient(designs[i % designs.size()], top + Vector3(x, y, z));
-  }
-  engine.RunFor(1.0f);
-  CutUntil(engine, count);
+  if (!FillBoard(state, engine, top, count)) return;
   engine.RunFor(0.5f);
   // Budgets left on every piece keep the stage in its cut phase while the knife chops.
   for (Cuttable* cuttable : CuttablesController::Cuttables()) cuttable->SetMaxCuts(3);

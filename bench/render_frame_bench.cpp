@@ -51,10 +51,10 @@ namespace {
 using platform::Vector3;
 
 constexpr int FRAMES = 120;
+using bench_board::BuildBoardLevel;
 using bench_board::ContentEngine;
-using bench_board::CutUntil;
+using bench_board::FillBoard;
 using bench_board::FRAME;
-using bench_board::SpawnIngredient;
 
 // The cooking screen's UI as the game shows it: its template under a screen-space canvas.
 void ShowCookingScreen() {
@@ -84,33 +84,11 @@ void RenderCuttingBoard(benchmark::State& state) {
   }
   ContentEngine scene;
   platform::Engine& engine = scene.Engine();
-  auto* rig = platform::GameObject::Create("CameraRig")->AddComponent<CameraController>();
-  auto* player = platform::GameObject::Create("Player")->AddComponent<PlayerController>();
-  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
   Level* level = nullptr;
-  if (!recipe ||
-      !LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* built) { level = built; }) ||
-      !level) {
-    state.SkipWithError("the kitchen level could not be built");
-    return;
-  }
-  level->InitializeLevel(recipe, rig, player);
-  auto* stage = dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStages().front());
-  if (!stage || !stage->CuttingBoard()) {
-    state.SkipWithError("the level has no cutting board");
-    return;
-  }
+  CuttingBoardLevelStage* stage = BuildBoardLevel(state, level);
+  if (!stage) return;
   const Vector3 top = stage->CuttingBoard()->GetTransform().Position();
-  const auto& designs = content::IngredientDesigns();
-  const std::size_t ingredients = std::max<std::size_t>(2, count / 10);
-  for (std::size_t i = 0; i < ingredients; ++i) {
-    const float x = -1.5f + static_cast<float>(i % 4);
-    const float z = -1.0f + static_cast<float>((i / 4) % 3);
-    const float y = 0.5f + 0.6f * static_cast<float>(i % 2) + 1.0f * static_cast<float>(i / 12);
-    SpawnIngredient(designs[i % designs.size()], top + Vector3(x, y, z));
-  }
-  engine.RunFor(1.0f);
-  CutUntil(engine, count);
+  if (!FillBoard(state, engine, top, count)) return;
   engine.RunFor(1.0f);
   // The player's view of the board: above and in front of it, looking down.
   platform::GameObject* eye = platform::GameObject::Create("Main Camera");
