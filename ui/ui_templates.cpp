@@ -38,6 +38,7 @@
 #include "ui/ui_collect_effect.h"
 #include "ui/ui_dragged_active_area.h"
 #include "ui/ui_progress_bar.h"
+#include "ui/ui_rects.h"
 #include "ui/ui_shared_objects.h"
 #include "ui/ui_value_counter.h"
 
@@ -68,30 +69,9 @@ constexpr platform::Color BAR_COLOR{0.35f, 0.78f, 0.3f, 1.0f};
 constexpr float COVER_FADE = 0.3f;
 constexpr float POP = 0.3f;
 
-platform::RectTransform* AddRect(GameObject& o, Vector2 anchorMin, Vector2 anchorMax,
-                                 Vector2 position, Vector2 size) {
-  auto* rt = o.AddComponent<platform::RectTransform>();
-  rt->SetAnchorMin(anchorMin);
-  rt->SetAnchorMax(anchorMax);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return rt;
-}
-
-// A child filling its parent.
-GameObject* Stretch(const std::string& name, GameObject& parent) {
-  GameObject* o = GameObject::Create(name, &parent.GetTransform());
-  AddRect(*o, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  return o;
-}
-
-// A child of `size` centred at `position` from the anchor point.
-GameObject* Box(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                Vector2 size) {
-  GameObject* o = GameObject::Create(name, &parent.GetTransform());
-  AddRect(*o, anchor, anchor, position, size);
-  return o;
-}
+using UiRects::AddRect;
+using UiRects::Box;
+using UiRects::Stretch;
 
 platform::Text* Label(const std::string& name, GameObject& parent, const std::string& text,
                       int fontSize, Vector2 anchor, Vector2 position, Vector2 size) {

@@ -19,6 +19,7 @@
 #include "ui/panels/ui_level_stages.h"
 #include "ui/ui_animated_button_wrapper.h"
 #include "ui/ui_progress_bar.h"
+#include "ui/ui_rects.h"
 
 namespace game_main {
 
@@ -30,13 +31,8 @@ constexpr float FADE = 0.25f;
 
 GameObject* Area(const std::string& name, GameObject& parent, platform::Vector2 anchor,
                  platform::Vector2 size) {
-  GameObject* o = GameObject::Create(name, &parent.GetTransform());
-  auto* rt = o->AddComponent<platform::RectTransform>();
-  rt->SetAnchorMin(anchor);
-  rt->SetAnchorMax(anchor);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition({0.0f, 0.0f});  // laid out at its anchor, not where the object stands
-  return o;
+  // Laid out at its anchor, not where the object stands.
+  return UiRects::Box(name, parent, anchor, {0.0f, 0.0f}, size);
 }
 
 // The group keeps taking raycasts: what must let touches through to the cooking screen's touch

@@ -32,6 +32,7 @@
 #include "ui/customer_screen.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_animated_button_wrapper.h"
+#include "ui/ui_rects.h"
 #include "ui/ui_templates.h"
 
 namespace {
@@ -46,28 +47,9 @@ constexpr Vector2 PAGE_SIZE{900.0f, 360.0f};
 constexpr Vector2 CELL_SIZE{200.0f, 110.0f};
 // Positions are offsets from the parent's centre on the 1080 x 1920 portrait screen.
 
-platform::RectTransform* AddRect(GameObject& o, Vector2 anchorMin, Vector2 anchorMax,
-                                 Vector2 position, Vector2 size) {
-  auto* rt = o.AddComponent<platform::RectTransform>();
-  rt->SetAnchorMin(anchorMin);
-  rt->SetAnchorMax(anchorMax);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return rt;
-}
-
-GameObject* Stretch(const std::string& name, GameObject& parent) {
-  GameObject* o = GameObject::Create(name, &parent.GetTransform());
-  AddRect(*o, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  return o;
-}
-
-GameObject* Box(const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
-                Vector2 size) {
-  GameObject* o = GameObject::Create(name, &parent.GetTransform());
-  AddRect(*o, anchor, anchor, position, size);
-  return o;
-}
+using UiRects::AddRect;
+using UiRects::Box;
+using UiRects::Stretch;
 
 platform::Image* Picture(GameObject& o, bool raycast = false) {
   auto* image = o.AddComponent<platform::Image>();
