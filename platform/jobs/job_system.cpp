@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -15,6 +16,16 @@ namespace platform {
 namespace {
 
 thread_local bool t_insideJob = false;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#else
+  std::this_thread::yield();
+#endif
+}
 
 // One ParallelFor call in flight; workers pull batches from it until none are left.
 struct Batch {
@@ -96,8 +107,9 @@ class WorkerPool {
     }
     // As many workers as there are batches beside the caller's first: a short range does not
     // wake the whole pool.
+    // Workers spinning through a burst see the batch without being woken.
     const long long batches = (static_cast<long long>(end) - begin + batchSize - 1) / batchSize;
-    const long long helpers = std::min<long long>(_workerCount, batches - 1);
+    const long long helpers = std::min<long long>(_workerCount, batches - 1) - _spinning.load();
     if (helpers >= _workerCount) {
       _wake.notify_all();
     } else {
@@ -119,10 +131,26 @@ class WorkerPool {
     return true;
   }
 
+  void BeginBurst(int workers) {
+    std::lock_guard<std::mutex> callLock(_callMutex);
+    StartWorkers();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _burst = true;
+    _spinWanted = std::max(0, std::min(workers, _workerCount) - _spinning.load());
+    for (int i = 0; i < _spinWanted; ++i) _wake.notify_one();
+  }
+
+  void EndBurst() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _burst = false;
+    _spinWanted = 0;
+  }
+
   ~WorkerPool() {
     {
       std::lock_guard<std::mutex> lock(_mutex);
       _stopping = true;
+      _burst = false;
     }
     _wake.notify_all();
     for (std::thread& t : _threads) t.join();
@@ -142,23 +170,47 @@ class WorkerPool {
 
   void WorkerLoop() {
     unsigned seen = 0;
+    std::unique_lock<std::mutex> lock(_mutex);
     while (true) {
-      Batch* batch = nullptr;
-      {
-        std::unique_lock<std::mutex> lock(_mutex);
-        _wake.wait(lock, [&] { return _stopping || _generation != seen; });
-        if (_stopping) return;
-        seen = _generation;
-        batch = _batch;
-        if (batch != nullptr) ++_users;
+      _wake.wait(lock, [&] { return _stopping || _generation != seen || _spinWanted > 0; });
+      if (_stopping) return;
+      if (_generation == seen) {  // woken early for a burst
+        --_spinWanted;
+        if (!SpinForNextCall(lock, seen)) continue;
       }
-      if (batch == nullptr) continue;
-      Drain(*batch);
-      {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (--_users == 0) _done.notify_one();
+      while (true) {
+        seen = _generation;
+        if (Batch* batch = _batch) {
+          ++_users;
+          lock.unlock();
+          Drain(*batch);
+          lock.lock();
+          if (--_users == 0) _done.notify_one();
+        }
+        if (!_burst || !SpinForNextCall(lock, seen)) break;
+      }
+      if (_stopping) return;
+    }
+  }
+
+  // Waits, with `lock` released, until a call newer than `seen` starts or the burst ends;
+  // whether a new call started.
+  bool SpinForNextCall(std::unique_lock<std::mutex>& lock, unsigned seen) {
+    ++_spinning;
+    lock.unlock();
+    const auto start = std::chrono::steady_clock::now();
+    for (unsigned k = 1; _burst.load(std::memory_order_acquire) &&
+                         _generation.load(std::memory_order_acquire) == seen;
+         ++k) {
+      CpuRelax();
+      if ((k & 1023) == 0 && std::chrono::steady_clock::now() - start >
+                                 std::chrono::milliseconds(JobSystem::MAX_SPIN_MS)) {
+        break;
       }
     }
+    lock.lock();
+    --_spinning;
+    return !_stopping && _generation != seen;
   }
 
   int _hardwareThreads = 1;
@@ -169,9 +221,12 @@ class WorkerPool {
   std::condition_variable _wake;
   std::condition_variable _done;
   Batch* _batch = nullptr;
-  unsigned _generation = 0;
-  int _users = 0;  // workers draining the current batch
+  std::atomic<unsigned> _generation{0};  // changed under _mutex; read by spinning workers
+  int _users = 0;                        // workers draining the current batch
   bool _stopping = false;
+  std::atomic<bool> _burst{false};
+  int _spinWanted = 0;            // workers woken for a burst that have yet to start spinning
+  std::atomic<int> _spinning{0};  // workers spinning through a burst
 };
 
 std::atomic<bool> g_serial{false};
@@ -194,6 +249,20 @@ bool JobSystem::ParallelFor(int begin, int end, int batchSize, const std::functi
 }
 
 int JobSystem::WorkerCount() { return WorkerPool::Instance().WorkerCount(); }
+
+JobSystem::Burst::Burst(int workers) {
+  if (workers <= 0 || g_serial || t_insideJob) return;
+  WorkerPool& pool = WorkerPool::Instance();
+  if (pool.SingleCore()) return;
+  pool.BeginBurst(workers);
+  _open = true;
+}
+
+void JobSystem::Burst::End() {
+  if (!_open) return;
+  _open = false;
+  WorkerPool::Instance().EndBurst();
+}
 
 void JobSystem::SetSerial(bool serial) { g_serial = serial; }
 

@@ -21,6 +21,24 @@ struct JobSystem {
   // Serial mode runs every ParallelFor inline (deterministic debugging, tests).
   static void SetSerial(bool serial);
   static bool IsSerial();
+
+  // While a burst is open, idle workers wait for the next call by spinning instead of sleeping:
+  // waking a sleeping thread costs a hundred microseconds or more, as much as a short call's
+  // whole work. Opening one wakes `workers` workers early (fewer if the pool is smaller, none in
+  // serial mode or inside a job); it lasts until End or the object goes (a spinning worker gives
+  // up after MAX_SPIN_MS). Spinning burns the core: end it after the last call it is for.
+  class Burst {
+   public:
+    explicit Burst(int workers);
+    ~Burst() { End(); }
+    Burst(const Burst&) = delete;
+    Burst& operator=(const Burst&) = delete;
+    void End();
+
+   private:
+    bool _open = false;
+  };
+  static constexpr int MAX_SPIN_MS = 20;
 };
 
 }  // namespace platform

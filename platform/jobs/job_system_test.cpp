@@ -51,6 +51,36 @@ TEST_F(JobSystemTest, BackToBackCallsFinishEveryIndexBeforeReturning) {
   EXPECT_EQ(strays.load(), 0);
 }
 
+// Inside a burst the workers spin between calls instead of sleeping; every call still finishes
+// all its indices before returning, none runs late, and after the burst the pool serves calls
+// as before. A burst in serial mode opens nothing.
+TEST_F(JobSystemTest, CallsInAndAfterABurstFinishEveryIndex) {
+  std::atomic<int> current{-1};
+  std::atomic<int> strays{0};
+  {
+    JobSystem::Burst burst(JobSystem::WorkerCount());
+    for (int call = 0; call < 1000; ++call) {
+      current = call;
+      std::atomic<int> ran{0};
+      ASSERT_TRUE(JobSystem::ParallelFor(0, 48, 2, [&](int) {
+        if (current.load() != call) strays.fetch_add(1);
+        ran.fetch_add(1);
+      }));
+      ASSERT_EQ(ran.load(), 48) << call;
+    }
+    burst.End();
+    burst.End();
+  }
+  EXPECT_EQ(strays.load(), 0);
+  for (const bool serial : {false, true}) {
+    JobSystem::SetSerial(serial);
+    JobSystem::Burst burst(3);
+    std::atomic<int> ran{0};
+    EXPECT_TRUE(JobSystem::ParallelFor(0, 1000, 8, [&](int) { ran.fetch_add(1); }));
+    EXPECT_EQ(ran.load(), 1000);
+  }
+}
+
 TEST_F(JobSystemTest, ThrowingJobIsLoggedAndOthersStillRun) {
   LogCapture capture;
   std::atomic<int> ran{0};

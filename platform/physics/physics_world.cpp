@@ -16,6 +16,7 @@
 #include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/convex_pair_algorithm.h"
+#include "platform/physics/island_solver.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -167,8 +168,9 @@ class TouchingIslands final : public btSimulationIslandManager {
 // other island's body, integrating that body twice or moving it while it sleeps.
 //
 // Convex pairs whose algorithm and manifold exist touch nothing but their own manifold: they run
-// on the worker threads after the serial pass, which creates algorithms and manifolds in pair
-// order. A pair's points depend on that pair alone, so the threads change no outcome.
+// on the worker threads first; Bullet's serial pass then takes the others, creating algorithms and
+// manifolds in pair order. A pair's points depend on that pair alone, so the threads change no
+// outcome.
 class KitchenDispatcher final : public btCollisionDispatcher {
  public:
   explicit KitchenDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -183,26 +185,42 @@ class KitchenDispatcher final : public btCollisionDispatcher {
 
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                  btDispatcher* dispatcher) override {
-    _later.clear();
-    _deferring = info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE;
-    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
-    _deferring = false;
-    if (_later.empty()) return;
     _info = &info;
-    JobSystem::ParallelFor(0, static_cast<int>(_later.size()), PAIRS_PER_JOB,
-                           [this](int i) { Collide(*_later[static_cast<std::size_t>(i)]); });
+    btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+    _count = array.size();
+    // Bullet's pass walks the same array in the same order unless it sorts it first.
+    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
+        !info.m_deterministicOverlappingPairs && _count > 0) {
+      _pairs = &array[0];
+      _ran.assign(static_cast<std::size_t>(_count), 0);
+      const int batch = _count < MIN_PARALLEL_PAIRS ? _count : PAIRS_PER_JOB;
+      JobSystem::ParallelFor(0, _count, batch, [this](int i) {
+        btBroadphasePair& pair = _pairs[i];
+        if (!ConvexPairAlgorithm::Prepared(pair)) return;
+        Collide(pair);
+        _ran[static_cast<std::size_t>(i)] = 1;
+      });
+    }
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    _pairs = nullptr;
+  }
+
+  // Fewer pairs than this run on the calling thread: waking a worker costs more than they do.
+  static constexpr int MIN_PARALLEL_PAIRS = 128;
+  static constexpr int PAIRS_PER_JOB = 16;
+  // Workers worth waking early for the next step: one per this many of the last step's pairs.
+  static constexpr int PAIRS_PER_EARLY_WORKER = 64;
+  int EarlyWorkers() const {
+    return _count < MIN_PARALLEL_PAIRS ? 0 : _count / PAIRS_PER_EARLY_WORKER;
   }
 
  private:
-  // Fewer pairs than this run on the calling thread (JobSystem runs one batch inline).
-  static constexpr int PAIRS_PER_JOB = 64;
-
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                            const btDispatcherInfo& info) {
     auto& self = static_cast<KitchenDispatcher&>(dispatcher);
-    if (self._deferring && ConvexPairAlgorithm::Prepared(pair)) {
-      self._later.push_back(&pair);
-      return;
+    if (self._pairs) {
+      const std::ptrdiff_t i = &pair - self._pairs;
+      if (i >= 0 && i < self._count && self._ran[static_cast<std::size_t>(i)]) return;
     }
     defaultNearCallback(pair, dispatcher, info);
   }
@@ -220,9 +238,10 @@ class KitchenDispatcher final : public btCollisionDispatcher {
     pair.m_algorithm->processCollision(&w0, &w1, *_info, &result);
   }
 
-  std::vector<btBroadphasePair*> _later;
   const btDispatcherInfo* _info = nullptr;
-  bool _deferring = false;
+  btBroadphasePair* _pairs = nullptr;  // the pair array while this step's pairs are dispatched
+  int _count = 0;
+  std::vector<unsigned char> _ran;  // per pair: already run on the worker threads
 };
 
 // The dynamics world with TouchingIslands in place of Bullet's island manager.
@@ -250,8 +269,19 @@ class KitchenDynamicsWorld final : public btDiscreteDynamicsWorld {
   };
   // Filled before each step, emptied after it.
   std::vector<Carried> carried;
+  // The step's early-woken workers, ended after the last parallel work (null: none).
+  JobSystem::Burst* burst = nullptr;
 
  protected:
+  // Joints would need Bullet's own island callback; no object here makes one.
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (getNumConstraints() > 0) {
+      btDiscreteDynamicsWorld::solveConstraints(info);
+      return;
+    }
+    _islands.Solve(*m_islandManager, *this, *m_constraintSolver, info, burst);
+  }
+
   void predictUnconstraintMotion(btScalar timeStep) override {
     btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
     // The carriers' velocities are known now (saved from their moves for this step).
@@ -273,6 +303,9 @@ class KitchenDynamicsWorld final : public btDiscreteDynamicsWorld {
     carried.clear();
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
   }
+
+ private:
+  IslandSolver _islands;
 };
 
 struct WorldImpl {
@@ -1034,9 +1067,14 @@ PhysicsWorld* PhysicsWorld::Get() {
 void PhysicsWorld::Step(float fixedDeltaTime) {
   if (!(fixedDeltaTime > 0.0f)) return;
   detail::WorldImpl& w = *_impl;
+  // Workers wake while the step prepares, as many as the last step's pairs call for.
+  JobSystem::Burst burst(w.dispatcher.EarlyWorkers());
+  w.world.burst = &burst;
   w.PreStep();
   detail::g_steppingWorld = &w;
   w.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+  w.world.burst = nullptr;
+  burst.End();
   detail::g_steppingWorld = nullptr;
   w.PostStep();
   w.Report();
