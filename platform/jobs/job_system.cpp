@@ -17,7 +17,13 @@ namespace {
 
 thread_local bool t_insideJob = false;
 
-inline void CpuRelax() {
+// One turn of a spin wait, the `k`th: a pause at first, then the core is offered to other
+// threads, so a spinning thread never holds up the one it waits for on a busy machine.
+inline void SpinTurn(unsigned k) {
+  if (k > 1024) {
+    std::this_thread::yield();
+    return;
+  }
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #elif defined(__aarch64__)
@@ -121,7 +127,21 @@ class WorkerPool {
       // not every worker of a busy machine that has yet to be scheduled.
       std::unique_lock<std::mutex> lock(_mutex);
       _batch = nullptr;
-      _done.wait(lock, [this] { return _users == 0; });
+      if (_users > 0) {
+        // They are finishing their last batch: spin a little before sleeping, waking up again
+        // costs far more than such a wait.
+        lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
+        for (unsigned k = 1; _users.load(std::memory_order_acquire) > 0; ++k) {
+          SpinTurn(k);
+          if ((k & 255) == 0 && std::chrono::steady_clock::now() - start >
+                                    std::chrono::microseconds(CALLER_SPIN_US)) {
+            break;
+          }
+        }
+        lock.lock();
+        _done.wait(lock, [this] { return _users == 0; });
+      }
     }
     if (batch.failures > 0) {
       LogError("ParallelFor: ", batch.failures.load(), " job(s) threw; first at ",
@@ -202,7 +222,7 @@ class WorkerPool {
     for (unsigned k = 1; _burst.load(std::memory_order_acquire) &&
                          _generation.load(std::memory_order_acquire) == seen;
          ++k) {
-      CpuRelax();
+      SpinTurn(k);
       if ((k & 1023) == 0 && std::chrono::steady_clock::now() - start >
                                  std::chrono::milliseconds(JobSystem::MAX_SPIN_MS)) {
         break;
@@ -222,7 +242,8 @@ class WorkerPool {
   std::condition_variable _done;
   Batch* _batch = nullptr;
   std::atomic<unsigned> _generation{0};  // changed under _mutex; read by spinning workers
-  int _users = 0;                        // workers draining the current batch
+  std::atomic<int> _users{0};  // workers draining the current batch (changed under _mutex)
+  static constexpr int CALLER_SPIN_US = 200;
   bool _stopping = false;
   std::atomic<bool> _burst{false};
   int _spinWanted = 0;            // workers woken for a burst that have yet to start spinning

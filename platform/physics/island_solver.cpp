@@ -43,10 +43,14 @@ void IslandSolver::IslandList::Add(btCollisionObject** b, int numBodies, btPersi
     open = true;
   }
   bodies.insert(bodies.end(), b, b + numBodies);
-  manifolds.insert(manifolds.end(), m, m + numManifolds);
+  // Manifolds without points (pairs whose boxes merely overlap) give the solver nothing to do.
+  const std::size_t before = manifolds.size();
+  for (int i = 0; i < numManifolds; ++i) {
+    if (m[i]->getNumContacts() > 0) manifolds.push_back(m[i]);
+  }
   Group& g = groups.back();
   g.numBodies += numBodies;
-  g.numManifolds += numManifolds;
+  g.numManifolds += static_cast<int>(manifolds.size() - before);
   if (g.numManifolds >= MANIFOLDS_PER_GROUP) open = false;
 }
 
@@ -55,6 +59,7 @@ void IslandSolver::processIsland(btCollisionObject** bodies, int numBodies,
   if (numBodies <= 0) return;
   bool serial = false;
   for (int i = 0; i < numManifolds; ++i) {
+    if (manifolds[i]->getNumContacts() == 0) continue;
     for (const btCollisionObject* o : {manifolds[i]->getBody0(), manifolds[i]->getBody1()}) {
       if (!IsKinematic(o)) continue;
       auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(o));

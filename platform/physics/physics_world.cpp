@@ -58,6 +58,11 @@ bool IdLess(const ObjectId& x, const ObjectId& y) {
   return x.slot != y.slot ? x.slot < y.slot : x.generation < y.generation;
 }
 
+// A number that orders ids as IdLess does.
+std::uint64_t IdKey(const ObjectId& id) {
+  return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation;
+}
+
 // The lower object id first, so which side is reported first never depends on addresses.
 PairKey MakeKey(const Collider* a, const Collider* b) {
   return IdLess(a->Id(), b->Id()) ? PairKey{a, b} : PairKey{b, a};
@@ -332,6 +337,11 @@ struct WorldImpl {
   ContactBuffer contacts;
   ContactBuffer previous;
   std::vector<GatheredPoint> gathered;
+  struct PointOrder {
+    std::uint64_t a, b;  // the pair's ids, ordered as IdLess orders them
+    std::uint32_t sequence;
+  };
+  std::vector<PointOrder> order;
   bool attachmentsDirty = false;
   bool refilterAll = false;
   bool pendingPlace = false;  // some own objects wait for their shape
@@ -858,12 +868,19 @@ struct WorldImpl {
         gathered.push_back(g);
       }
     }
-    std::sort(gathered.begin(), gathered.end(), [](const GatheredPoint& x, const GatheredPoint& y) {
-      if (x.a != y.a || x.b != y.b) return PairIdLess(x.a, x.b, y.a, y.b);
+    // Sorted through small keys: the points themselves are large to move.
+    order.resize(gathered.size());
+    for (std::size_t i = 0; i < gathered.size(); ++i) {
+      order[i] = {IdKey(gathered[i].a), IdKey(gathered[i].b), gathered[i].sequence};
+    }
+    std::sort(order.begin(), order.end(), [](const PointOrder& x, const PointOrder& y) {
+      if (x.a != y.a) return x.a < y.a;
+      if (x.b != y.b) return x.b < y.b;
       return x.sequence < y.sequence;
     });
     contacts.Clear();
-    for (const GatheredPoint& g : gathered) {
+    for (const PointOrder& o : order) {
+      const GatheredPoint& g = gathered[o.sequence];
       if (contacts.pairs.empty() || contacts.pairs.back().a.Id() != g.a ||
           contacts.pairs.back().b.Id() != g.b) {
         PairRecord rec;
