@@ -35,49 +35,45 @@ TEST_F(JobSystemTest, EveryIndexRunsExactlyOnce) {
   }
 }
 
-// Workers that wake late find no batch to join; none of a call's jobs runs after it returned.
-TEST_F(JobSystemTest, BackToBackCallsFinishEveryIndexBeforeReturning) {
+// Runs `calls` back-to-back calls of `count` indices; every index of a call must have run when
+// it returns, and none of its jobs may run after. Returns the jobs that ran late.
+int CallsBackToBack(int calls, int count, int batch) {
   std::atomic<int> current{-1};
   std::atomic<int> strays{0};
-  for (int call = 0; call < 2000; ++call) {
+  for (int call = 0; call < calls; ++call) {
     current = call;
     std::atomic<int> ran{0};
-    ASSERT_TRUE(JobSystem::ParallelFor(0, 32, 1, [&](int) {
+    EXPECT_TRUE(JobSystem::ParallelFor(0, count, batch, [&](int) {
       if (current.load() != call) strays.fetch_add(1);
       ran.fetch_add(1);
     }));
-    ASSERT_EQ(ran.load(), 32) << call;
+    if (ran.load() != count) {
+      ADD_FAILURE() << "call " << call << " returned after " << ran.load() << " of " << count;
+      break;
+    }
   }
-  EXPECT_EQ(strays.load(), 0);
+  return strays.load();
+}
+
+// Workers that wake late find no batch to join; none of a call's jobs runs after it returned.
+TEST_F(JobSystemTest, BackToBackCallsFinishEveryIndexBeforeReturning) {
+  EXPECT_EQ(CallsBackToBack(2000, 32, 1), 0);
 }
 
 // Inside a burst the workers spin between calls instead of sleeping; every call still finishes
 // all its indices before returning, none runs late, and after the burst the pool serves calls
 // as before. A burst in serial mode opens nothing.
 TEST_F(JobSystemTest, CallsInAndAfterABurstFinishEveryIndex) {
-  std::atomic<int> current{-1};
-  std::atomic<int> strays{0};
   {
     JobSystem::Burst burst(JobSystem::WorkerCount());
-    for (int call = 0; call < 1000; ++call) {
-      current = call;
-      std::atomic<int> ran{0};
-      ASSERT_TRUE(JobSystem::ParallelFor(0, 48, 2, [&](int) {
-        if (current.load() != call) strays.fetch_add(1);
-        ran.fetch_add(1);
-      }));
-      ASSERT_EQ(ran.load(), 48) << call;
-    }
+    EXPECT_EQ(CallsBackToBack(1000, 48, 2), 0);
     burst.End();
     burst.End();
   }
-  EXPECT_EQ(strays.load(), 0);
   for (const bool serial : {false, true}) {
     JobSystem::SetSerial(serial);
     JobSystem::Burst burst(3);
-    std::atomic<int> ran{0};
-    EXPECT_TRUE(JobSystem::ParallelFor(0, 1000, 8, [&](int) { ran.fetch_add(1); }));
-    EXPECT_EQ(ran.load(), 1000);
+    EXPECT_EQ(CallsBackToBack(1, 1000, 8), 0);
   }
 }
 
