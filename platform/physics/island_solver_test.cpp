@@ -133,5 +133,24 @@ TEST(IslandSolverTest, SolvesEveryIslandExactlyAsBulletDoes) {
   }
 }
 
+// A kinematic body that moves takes what rests on it along by friction: its island is solved
+// with the body's velocity, not shown as static.
+TEST(IslandSolverTest, AMovingKinematicBodyDragsWhatRestsOnIt) {
+  Scene scene(true);
+  btRigidBody* tray = scene.Add(BuildBoxShape({1.0f, 0.1f, 1.0f}, 0.002f), 0, {0, 0.5f, -8.0f});
+  tray->setCollisionFlags(tray->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  tray->setActivationState(DISABLE_DEACTIVATION);
+  btRigidBody* box = scene.Add(BuildBoxShape({0.2f, 0.2f, 0.2f}, 0.002f), 0.1f, {0, 0.81f, -8.0f});
+  for (int i = 0; i < 10; ++i) scene.world.stepSimulation(0.02f, 0, 0.02f);  // settles
+  const float before = box->getWorldTransform().getOrigin().x();
+  for (int i = 0; i < 40; ++i) {  // 1 unit a second
+    btTransform t = tray->getWorldTransform();
+    t.getOrigin() += btVector3(0.02f, 0, 0);
+    tray->setWorldTransform(t);
+    scene.world.stepSimulation(0.02f, 0, 0.02f);
+  }
+  EXPECT_GT(box->getWorldTransform().getOrigin().x() - before, 0.6f);
+}
+
 }  // namespace
 }  // namespace platform::detail
