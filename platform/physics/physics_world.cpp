@@ -213,10 +213,13 @@ class KitchenDispatcher final : public btCollisionDispatcher {
   // Fewer pairs than this run on the calling thread: waking a worker costs more than they do.
   static constexpr int MIN_PARALLEL_PAIRS = 128;
   static constexpr int PAIRS_PER_JOB = 16;
-  // Workers worth waking early for the next step: one per this many of the last step's pairs.
+  // Workers worth waking early for the next step: one per this many of the last step's pairs,
+  // none below MIN_EARLY_PAIRS (such a step's pairs take about as long as a worker takes to wake,
+  // and spinning through the rest of the step would cost more than it saves).
   static constexpr int PAIRS_PER_EARLY_WORKER = 64;
+  static constexpr int MIN_EARLY_PAIRS = 256;
   int EarlyWorkers() const {
-    return _count < MIN_PARALLEL_PAIRS ? 0 : _count / PAIRS_PER_EARLY_WORKER;
+    return _count < MIN_EARLY_PAIRS ? 0 : _count / PAIRS_PER_EARLY_WORKER;
   }
 
  private:
