@@ -46,10 +46,10 @@ class FridgePlayer final : public StagePlayer {
     FridgeContainer* target = nullptr;
     if (spawner->CanSpawnIngredients() && _wrongTap) {
       _wrongTap = false;
-      target = FirstUnwanted(*stage);
+      target = FirstFilled(*stage, false);
       if (!target) return Status::Playing;
     } else if (spawner->CanSpawnIngredients()) {
-      target = NextWanted(*stage);
+      target = FirstFilled(*stage, true);
       if (!target) return Status::Done;  // nothing left to send: let the player move on
     } else if (_extraTap) {
       _extraTap = false;  // one tap too many: the fridge no longer listens
@@ -72,8 +72,8 @@ class FridgePlayer final : public StagePlayer {
   int Chops() const override { return _taps; }
 
  private:
-  // The first container of a wanted kind that still holds something.
-  static FridgeContainer* NextWanted(const FridgeLevelStage& stage) {
+  // The first container that still holds something, of a kind the recipe wants (or does not).
+  static FridgeContainer* FirstFilled(const FridgeLevelStage& stage, bool wantedKind) {
     const Recipe* recipe = stage.Recipe();
     if (!recipe) return nullptr;
     for (FridgeContainer* container : stage.Fridge()->AllContainers()) {
@@ -81,24 +81,7 @@ class FridgePlayer final : public StagePlayer {
       for (const RecipeIngredientInfo& info : recipe->ingredientInfos) {
         wanted = wanted || (info.isCorrect && info.type == container->IngredientType());
       }
-      if (!wanted) continue;
-      for (const FridgeContainer::CuttableData& data : container->CuttableDatas()) {
-        if (data.isAvailable && data.ingredient.Get()) return container;
-      }
-    }
-    return nullptr;
-  }
-
-  // The first container of a kind the recipe does not want that still holds something.
-  static FridgeContainer* FirstUnwanted(const FridgeLevelStage& stage) {
-    const Recipe* recipe = stage.Recipe();
-    if (!recipe) return nullptr;
-    for (FridgeContainer* container : stage.Fridge()->AllContainers()) {
-      bool wanted = false;
-      for (const RecipeIngredientInfo& info : recipe->ingredientInfos) {
-        wanted = wanted || (info.isCorrect && info.type == container->IngredientType());
-      }
-      if (wanted) continue;
+      if (wanted != wantedKind) continue;
       for (const FridgeContainer::CuttableData& data : container->CuttableDatas()) {
         if (data.isAvailable && data.ingredient.Get()) return container;
       }
