@@ -19,9 +19,7 @@
 #include "cutting/cutting_board_level_stage.h"
 #include "cutting/knife.h"
 #include "game/camera_controller.h"
-#include "game/game_manager.h"
 #include "game/level.h"
-#include "game/restaurant.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/component.h"
@@ -160,13 +158,9 @@ TEST(GameRunTest, TheFirstPressOfAFreshRunDragsTheKnifeOverTheFoodAndCuts) {
     GUIManager* gui = GUIManager::InstanceIfExist();
     CustomUI::ScreenManager* screens = gui ? gui->ScreenManager() : nullptr;
     CustomUI::Screen* screen = screens ? screens->ActualScreen() : nullptr;
-    GameManager* game = GameManager::InstanceIfExist();
-    Restaurant* restaurant = game ? game->CurrentRestaurant() : nullptr;
-    Level* level = restaurant ? restaurant->CurrentLevel().Value().Get() : nullptr;
-    auto* board =
-        level ? dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStage().Value().Get())
-              : nullptr;
+    auto* board = dynamic_cast<CuttingBoardLevelStage*>(RunningStage());
     Knife* knife = board && board->CuttingBoard() ? board->CuttingBoard()->CurrentKnife() : nullptr;
+    Level* level = board ? board->CachedLevel() : nullptr;
     CameraController* rig = level ? level->CameraController() : nullptr;
     platform::Camera* camera = rig ? rig->CurrentCamera() : nullptr;
     switch (step) {

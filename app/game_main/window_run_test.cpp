@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "app/game_main/game_run.h"
+#include "app/game_main/screen_points.h"
 #include "cutting/cutting_board.h"
 #include "cutting/cutting_board_level_stage.h"
 #include "cutting/knife.h"
-#include "game/game_manager.h"
-#include "game/level.h"
-#include "game/restaurant.h"
 #include "platform/device/device.h"
 #include "platform/scene/game_object.h"
 #include "platform/storage/test_folder.h"
@@ -234,12 +232,7 @@ TEST(WindowRunTest, MousePressDragAndReleaseReachTheKnifeThroughTheTouchPath) {
     GUIManager* gui = GUIManager::InstanceIfExist();
     CustomUI::ScreenManager* screens = gui ? gui->ScreenManager() : nullptr;
     CustomUI::Screen* screen = screens ? screens->ActualScreen() : nullptr;
-    GameManager* game = GameManager::InstanceIfExist();
-    Restaurant* restaurant = game ? game->CurrentRestaurant() : nullptr;
-    Level* level = restaurant ? restaurant->CurrentLevel().Value().Get() : nullptr;
-    auto* board =
-        level ? dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStage().Value().Get())
-              : nullptr;
+    auto* board = dynamic_cast<CuttingBoardLevelStage*>(RunningStage());
     const Knife* knife =
         board && board->CuttingBoard() ? board->CuttingBoard()->CurrentKnife() : nullptr;
     switch (step) {
