@@ -43,6 +43,42 @@ class LevelTemplatesTest : public ContentFixture {
     _player = platform::GameObject::Create("Player")->AddComponent<PlayerController>();
   }
 
+  // The salad level of recipe "101", initialized; its cutting-board stage (none on failure).
+  CuttingBoardLevelStage* BuildSaladLevel(Level*& level) {
+    level = nullptr;
+    Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
+    if (!recipe ||
+        !LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* l) { level = l; }) ||
+        !level) {
+      ADD_FAILURE() << "the level of recipe 101 was not built";
+      return nullptr;
+    }
+    level->InitializeLevel(recipe, _camera, _player);
+    auto* stage = dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStages().front());
+    if (!stage) ADD_FAILURE() << "the first stage is no cutting board";
+    return stage;
+  }
+
+  // Starts the level; the board's knife once it has entered cut mode (none if it never does).
+  Knife* StartCutting(Level& level, CuttingBoardLevelStage& stage) {
+    level.StartLevel();
+    Knife* knife = stage.CuttingBoard()->CurrentKnife();
+    if (!knife ||
+        !RunUntil(
+            [&] { return knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut; },
+            300)) {
+      ADD_FAILURE() << "the knife never entered cut mode";
+      return nullptr;
+    }
+    return knife;
+  }
+
+  // The next button: the board is carried off until the level runs `next`.
+  bool ClearTheBoardUntil(Level& level, CuttingBoardLevelStage& stage, const LevelStage* next) {
+    stage.StartClearStage();
+    return RunUntil([&] { return level.CurrentLevelStage().Value().Get() == next; }, 60 * 10);
+  }
+
   CameraController* _camera = nullptr;
   PlayerController* _player = nullptr;
 };
@@ -129,12 +165,8 @@ TEST_F(LevelTemplatesTest, EveryRecipeBuildsOneStagePerStepAndTheBoardGetsTheEqu
 // the finger down on the entered knife cuts it, and the board hands the pieces to the bowl.
 TEST_F(LevelTemplatesTest, HoldingTheKnifeOnTheBoardCutsTheFood) {
   platform::PhysicsWorld::Get();
-  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
-  ASSERT_NE(recipe, nullptr);
   Level* level = nullptr;
-  ASSERT_TRUE(LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* l) { level = l; }));
-  level->InitializeLevel(recipe, _camera, _player);
-  auto* stage = dynamic_cast<CuttingBoardLevelStage*>(level->CurrentLevelStages().front());
+  CuttingBoardLevelStage* stage = BuildSaladLevel(level);
   ASSERT_NE(stage, nullptr);
   const platform::Vector3 top = stage->CuttingBoard()->GetTransform().Position();
   for (float x : {-0.6f, 0.6f}) {
@@ -144,11 +176,8 @@ TEST_F(LevelTemplatesTest, HoldingTheKnifeOnTheBoardCutsTheFood) {
     food->GetTransform().SetPosition(top + platform::Vector3(x, 0.5f, 0.0f));
   }
   RunFor(1.0f);
-  level->StartLevel();
-  Knife* knife = stage->CuttingBoard()->CurrentKnife();
+  Knife* knife = StartCutting(*level, *stage);
   ASSERT_NE(knife, nullptr);
-  ASSERT_TRUE(RunUntil(
-      [&] { return knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut; }, 300));
   EXPECT_GT(stage->NeedCutCount(), 0.0f);
   knife->PointerDown(platform::Vector3::Zero);
   RunFor(2.0f);
@@ -167,14 +196,10 @@ TEST_F(LevelTemplatesTest, HoldingTheKnifeOnTheBoardCutsTheFood) {
 // everything it held slides off its low edge into the bowl.
 TEST_F(LevelTemplatesTest, TheBoardTipsAllItsFoodIntoTheBowl) {
   platform::PhysicsWorld::Get();
-  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
-  ASSERT_NE(recipe, nullptr);
   Level* level = nullptr;
-  ASSERT_TRUE(LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* l) { level = l; }));
-  level->InitializeLevel(recipe, _camera, _player);
-  const std::vector<LevelStage*> stages = level->CurrentLevelStages();
-  auto* stage = dynamic_cast<CuttingBoardLevelStage*>(stages.front());
+  CuttingBoardLevelStage* stage = BuildSaladLevel(level);
   ASSERT_NE(stage, nullptr);
+  const std::vector<LevelStage*> stages = level->CurrentLevelStages();
   ASSERT_EQ(stages[1]->StageType(), LevelStageType::Bowl);
   const platform::Vector3 top = stage->CuttingBoard()->GetTransform().Position();
   std::vector<platform::Transform*> food;
@@ -186,13 +211,8 @@ TEST_F(LevelTemplatesTest, TheBoardTipsAllItsFoodIntoTheBowl) {
     food.push_back(&o->GetTransform());
   }
   RunFor(1.0f);
-  level->StartLevel();
-  Knife* knife = stage->CuttingBoard()->CurrentKnife();
-  ASSERT_TRUE(RunUntil(
-      [&] { return knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut; }, 300));
-  stage->StartClearStage();
-  ASSERT_TRUE(
-      RunUntil([&] { return level->CurrentLevelStage().Value().Get() == stages[1]; }, 60 * 10));
+  ASSERT_NE(StartCutting(*level, *stage), nullptr);
+  ASSERT_TRUE(ClearTheBoardUntil(*level, *stage, stages[1]));
   RunFor(1.0f);
 
   const ::TablewareContainer* bowl = stages[1]->TablewareContainer();
@@ -209,8 +229,6 @@ TEST_F(LevelTemplatesTest, TheBoardTipsAllItsFoodIntoTheBowl) {
 // all of them end in the bowl (none hops off on the way or is left on the board as it lifts).
 TEST_F(LevelTemplatesTest, EveryCutPieceOnTheBoardRidesItIntoTheBowl) {
   platform::PhysicsWorld::Get();
-  Recipe* recipe = RecipeManager::Instance()->FindRecipe("101");
-  ASSERT_NE(recipe, nullptr);
   const struct {
     IngredientType kind;
     std::vector<float> xs;
@@ -230,11 +248,9 @@ TEST_F(LevelTemplatesTest, EveryCutPieceOnTheBoardRidesItIntoTheBowl) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     SCOPED_TRACE(c.xs.size());
     Level* level = nullptr;
-    ASSERT_TRUE(LevelManager::Instance()->TryBuildLevel({0, recipe}, [&](Level* l) { level = l; }));
-    level->InitializeLevel(recipe, _camera, _player);
-    const std::vector<LevelStage*> stages = level->CurrentLevelStages();
-    auto* stage = dynamic_cast<CuttingBoardLevelStage*>(stages.front());
+    CuttingBoardLevelStage* stage = BuildSaladLevel(level);
     ASSERT_NE(stage, nullptr);
+    const std::vector<LevelStage*> stages = level->CurrentLevelStages();
     ASSERT_EQ(stages[1]->StageType(), LevelStageType::Bowl);
     const platform::Transform& board = stage->CuttingBoard()->GetTransform();
     for (float x : c.xs) {
@@ -243,10 +259,8 @@ TEST_F(LevelTemplatesTest, EveryCutPieceOnTheBoardRidesItIntoTheBowl) {
       food->GetTransform().SetPosition(board.Position() + platform::Vector3(x, 0.5f, 0.0f));
     }
     RunFor(1.0f);
-    level->StartLevel();
-    Knife* knife = stage->CuttingBoard()->CurrentKnife();
-    ASSERT_TRUE(RunUntil(
-        [&] { return knife->CurrentKnifeBehaviorType() == Knife::KnifeBehaviorType::Cut; }, 300));
+    Knife* knife = StartCutting(*level, *stage);
+    ASSERT_NE(knife, nullptr);
     knife->PointerDown(platform::Vector3::Zero);
     RunFor(c.cutSeconds);
     knife->PointerUp(platform::Vector3::Zero);
@@ -263,9 +277,7 @@ TEST_F(LevelTemplatesTest, EveryCutPieceOnTheBoardRidesItIntoTheBowl) {
       }
     }
     piecesOnBoard += onBoard.size();
-    stage->StartClearStage();
-    ASSERT_TRUE(
-        RunUntil([&] { return level->CurrentLevelStage().Value().Get() == stages[1]; }, 60 * 10));
+    ASSERT_TRUE(ClearTheBoardUntil(*level, *stage, stages[1]));
     RunFor(1.5f);
 
     const ::TablewareContainer* bowl = stages[1]->TablewareContainer();
