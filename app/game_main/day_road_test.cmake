@@ -3,13 +3,8 @@
 # more than one reaction (the autoplay plays each customer's dish with its own seeded skill),
 # some of it from the stars the boards' panels let a hasty cook miss.
 # Run by CTest: cmake -DGAME=<kitchen_chop> -DWORK_DIR=<folder> -P day_road_test.cmake
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
-execute_process(COMMAND ${GAME} --customers 40 --seed 3 --data-dir ${WORK_DIR}/data
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the run exited with ${code}:\n${out}\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/play_customers.cmake)
+play_customers(40 out)
 foreach(line "\nday result: day [0-9]+, " "\ndelivery: [^\n]+ collected" "\nrate-us: [0-5] stars, ")
   if(NOT out MATCHES "${line}")
     message(FATAL_ERROR "no line matching '${line}':\n${out}")

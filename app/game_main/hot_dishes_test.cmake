@@ -2,12 +2,8 @@
 # grill (FryingPanStage and Grill appear in the customer lines) and the hot dishes do not all end
 # with the same result.
 # Run by CTest: cmake -DGAME=<kitchen_chop> -DWORK_DIR=<folder> -P hot_dishes_test.cmake
-file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${GAME} --customers 40 --seed 3 --data-dir ${WORK_DIR}/data
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the run exited with ${code}:\n${out}\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/play_customers.cmake)
+play_customers(40 out)
 string(REGEX MATCHALL "result [0-9.]+ [^\n]*stages [^\n]*FryingPanStage" fried "${out}")
 string(REGEX MATCHALL "stages [^\n]*>Grill>" grilled "${out}")
 list(LENGTH fried fried_count)
